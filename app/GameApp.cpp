@@ -1,6 +1,6 @@
 #include "app/GameApp.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <iostream>
 

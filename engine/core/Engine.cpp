@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <algorithm>
 #include <cassert>
@@ -188,7 +188,7 @@ Scene* Engine::FindScene(const std::string& name) const {
 
 void Engine::UnloadScene(Scene& scene) {
   if (scene.kind() != Scene::Kind::Ordinary) {
-    spdlog::error("UnloadScene: '{}' cannot be unloaded", scene.name());
+    Log::Error("UnloadScene: '{}' cannot be unloaded", scene.name());
     return;
   }
   if (inFrame_) {
@@ -315,7 +315,7 @@ void Engine::OnComponentAdded(Component& c) {
 void Engine::Destroy(Object* o, float delay) {
   if (!o || o->IsDestroyPending()) return;
   if (dynamic_cast<Transform*>(o)) {
-    spdlog::error("Destroy: a Transform cannot be destroyed on its own; destroy its object");
+    Log::Error("Destroy: a Transform cannot be destroyed on its own; destroy its object");
     return;
   }
   if (delay > 0) {
@@ -431,7 +431,7 @@ void Engine::DestroyNow(Object* o) {
 void Engine::DontDestroyOnLoad(GameObject& go) {
   if (go.scene_ == persistent_.get()) return;
   if (go.transform_->parent_) {
-    spdlog::error("DontDestroyOnLoad: '{}' is not a root object; detach it first", go.name);
+    Log::Error("DontDestroyOnLoad: '{}' is not a root object; detach it first", go.name);
     return;
   }
   if (!go.scene_ || !go.scene_->isLive()) return;
