@@ -4,16 +4,16 @@
 // blended over what is behind it; alpha 0 hides it.
 #include <string>
 
+#include "engine/core/Asset.h"
 #include "engine/math/MathTypes.h"
 
 namespace spokes {
 
-class Material {
+class Material : public Asset {
  public:
   Material() = default;
   explicit Material(Color c) : color(c) {}
 
-  std::string name;
   Color color{};
   bool transparent() const { return color.a < 0.999f; }
   bool invisible() const { return color.a <= 0.0f; }

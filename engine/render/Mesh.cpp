@@ -1,7 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <epoxy/gl.h>
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -14,12 +14,12 @@ Mesh::~Mesh() { ReleaseGpu(); }
 
 bool Mesh::Validate() const {
   if (indices.size() % 3 != 0) {
-    spdlog::error("Mesh '{}': {} indices do not make whole triangles", name, indices.size());
+    Log::Error("Mesh '{}': {} indices do not make whole triangles", name, indices.size());
     return false;
   }
   for (uint32_t i : indices) {
     if (i >= vertices.size()) {
-      spdlog::error("Mesh '{}': index {} points past its {} vertices", name, i, vertices.size());
+      Log::Error("Mesh '{}': index {} points past its {} vertices", name, i, vertices.size());
       return false;
     }
   }

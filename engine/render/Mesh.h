@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/math/MathTypes.h"
 
 namespace spokes {
@@ -16,14 +17,13 @@ struct MeshVertex {
   Color color{};  // multiplied with the material colour (ground colour variation, painted parts)
 };
 
-class Mesh {
+class Mesh : public Asset {
  public:
   Mesh() = default;
-  ~Mesh();
+  ~Mesh() override;
   Mesh(const Mesh&) = delete;
   Mesh& operator=(const Mesh&) = delete;
 
-  std::string name;
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // three per triangle
 

@@ -1,6 +1,6 @@
 #include "engine/render/QualitySettings.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +27,7 @@ int gLevel = 1;
 
 bool QualitySettings::SetQualityLevel(int level) {
   if (level < 0 || level >= kLevelCount) {
-    spdlog::error("QualitySettings::SetQualityLevel({}): levels are 0 to {}; keeping {}", level,
+    Log::Error("QualitySettings::SetQualityLevel({}): levels are 0 to {}; keeping {}", level,
                   kLevelCount - 1, gLevel);
     return false;
   }
