@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -26,6 +29,24 @@ std::string DisplayProblem() {
            "under xvfb-run, or set SDL_VIDEODRIVER=offscreen to render without showing a window)";
   }
   return {};
+}
+
+// Mesa's drivers keep allocations they never free and are unloaded when the last context goes;
+// a sanitizer build then reports those as leaks in an unknown module. Pinning the driver
+// libraries keeps them loaded to the end, so the reports name them and can be suppressed.
+void PinGlDriverLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) -> int {
+        const char* name = info->dlpi_name;
+        if (name && *name &&
+            (std::strstr(name, "_dri.so") || std::strstr(name, "libLLVM") ||
+             std::strstr(name, "libgallium") || std::strstr(name, "_mesa.so") ||
+             std::strstr(name, "libglapi"))) {
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -73,6 +94,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return nullptr;  // the destructor closes the window
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  PinGlDriverLibraries();
   if (GpuContext::Begin(error) == 0) return nullptr;
   w->gpuBegun_ = true;
   w->SetVsync(options.vsync);

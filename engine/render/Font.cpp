@@ -144,8 +144,9 @@ float Font::Kerning(char32_t left, char32_t right) const {
   return stbtt_GetGlyphKernAdvance(info, a->second, b->second) * scale_;
 }
 
-float Font::MeasureWidth(std::string_view utf8) const {
-  std::u32string text = DecodeUtf8(utf8);
+float Font::MeasureWidth(std::string_view utf8) const { return MeasureWidth(DecodeUtf8(utf8)); }
+
+float Font::MeasureWidth(std::u32string_view text) const {
   float width = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     width += GetGlyph(text[i]).advance;

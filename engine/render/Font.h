@@ -49,6 +49,7 @@ class Font {
   float Kerning(char32_t left, char32_t right) const;
   // Width of one line of UTF-8 text at the baked size: advances plus kerning.
   float MeasureWidth(std::string_view utf8) const;
+  float MeasureWidth(std::u32string_view text) const;
 
   // White glyph shapes with coverage in alpha, for tinting by vertex colour.
   const Texture& atlas() const { return atlas_; }
