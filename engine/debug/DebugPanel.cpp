@@ -43,7 +43,9 @@ DebugPanel::RowHandle DebugPanel::AddRow(std::string section, std::string label,
   return RowHandle(id);
 }
 
-const std::vector<DebugPanel::Row>& DebugPanel::rows() { return Rows(); }
+const std::vector<DebugPanel::Row>& DebugPanel::rows() {
+  return Rows();
+}
 
 std::string DebugPanel::ValueOf(const Row& row) {
   try {

@@ -12,7 +12,7 @@ class DebugPanel {
  public:
   struct Row {
     int id = 0;
-    std::string section;                 // rows are grouped under their section's heading
+    std::string section;  // rows are grouped under their section's heading
     std::string label;
     std::function<std::string()> value;  // read every time the overlay is drawn
   };

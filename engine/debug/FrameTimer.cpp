@@ -19,7 +19,9 @@ void FrameTimer::AddFrame(double frameMs, double drawMs) {
   }
 }
 
-double FrameTimer::frameMs() const { return samples_.empty() ? 0 : windowMs_ / samples_.size(); }
+double FrameTimer::frameMs() const {
+  return samples_.empty() ? 0 : windowMs_ / samples_.size();
+}
 
 double FrameTimer::framesPerSecond() const {
   double ms = frameMs();
@@ -33,6 +35,8 @@ double FrameTimer::drawMs() const {
   return sum / samples_.size();
 }
 
-double FrameTimer::simulationMs() const { return frameMs() - drawMs(); }
+double FrameTimer::simulationMs() const {
+  return frameMs() - drawMs();
+}
 
 }  // namespace spokes

@@ -34,7 +34,9 @@ DebugGui::~DebugGui() {
   if (context_) ImGui::DestroyContext(static_cast<ImGuiContext*>(context_));
 }
 
-void DebugGui::HandleEvent(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
+void DebugGui::HandleEvent(const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+}
 
 void DebugGui::BeginFrame() {
   ImGui_ImplOpenGL3_NewFrame();

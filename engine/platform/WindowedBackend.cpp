@@ -51,7 +51,8 @@ struct WindowedSession : RenderOutput {
   void StartFrame() {
     Clock::time_point now = Clock::now();
     if (frameStart != Clock::time_point{}) {
-      timer.AddFrame(std::chrono::duration<double, std::milli>(now - frameStart).count(), lastDrawMs);
+      timer.AddFrame(std::chrono::duration<double, std::milli>(now - frameStart).count(),
+                     lastDrawMs);
     }
     frameStart = now;
     events->Poll();
@@ -72,13 +73,22 @@ class PlatformSystem : public EngineSystem {
 
 }  // namespace
 
-WindowedBackend::WindowedBackend(std::shared_ptr<WindowedSession> session) : session_(std::move(session)) {}
+WindowedBackend::WindowedBackend(std::shared_ptr<WindowedSession> session)
+    : session_(std::move(session)) {}
 WindowedBackend::~WindowedBackend() = default;
 
-bool WindowedBackend::quitRequested() const { return session_->events->quitRequested(); }
-void WindowedBackend::RequestQuit() { session_->events->RequestQuit(); }
-Window& WindowedBackend::window() const { return *session_->window; }
-EventPump& WindowedBackend::events() const { return *session_->events; }
+bool WindowedBackend::quitRequested() const {
+  return session_->events->quitRequested();
+}
+void WindowedBackend::RequestQuit() {
+  session_->events->RequestQuit();
+}
+Window& WindowedBackend::window() const {
+  return *session_->window;
+}
+EventPump& WindowedBackend::events() const {
+  return *session_->events;
+}
 
 void WindowedBackend::AddEventListener(std::function<void(const SDL_Event&)> listener) {
   session_->events->AddListener(std::move(listener));
@@ -121,7 +131,8 @@ std::unique_ptr<WindowedBackend> CreateWindowedBackend(Engine& engine, const Win
   Log::Info("window {}x{} on {} ({})", size.x, size.y, session->window->videoDriver(),
             session->window->glRenderer());
   engine.AddSystem(std::make_unique<PlatformSystem>(session));
-  session->renderSystem = engine.AddSystem(std::make_unique<RenderSystem>(std::move(renderer), session));
+  session->renderSystem =
+      engine.AddSystem(std::make_unique<RenderSystem>(std::move(renderer), session));
   return std::make_unique<WindowedBackend>(session);
 }
 

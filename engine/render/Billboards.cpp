@@ -43,10 +43,16 @@ std::vector<uint8_t> SpriteSheetPixels(int& width, int& height) {
         float r = std::sqrt(u * u + v * v);
         float a = 0;
         switch (static_cast<ParticleShape>(shape)) {
-          case ParticleShape::SoftDisc: a = std::clamp(1 - r, 0.0f, 1.0f); a = a * a * (3 - 2 * a); break;
-          case ParticleShape::Square: a = std::max(std::abs(u), std::abs(v)) < 0.9f ? 1.0f : 0.0f; break;
+          case ParticleShape::SoftDisc:
+            a = std::clamp(1 - r, 0.0f, 1.0f);
+            a = a * a * (3 - 2 * a);
+            break;
+          case ParticleShape::Square:
+            a = std::max(std::abs(u), std::abs(v)) < 0.9f ? 1.0f : 0.0f;
+            break;
           case ParticleShape::Streak:  // soft across (v), tapered toward the ends (u)
-            a = std::clamp(1 - std::abs(v), 0.0f, 1.0f) * std::clamp((1 - std::abs(u)) * 3, 0.0f, 1.0f);
+            a = std::clamp(1 - std::abs(v), 0.0f, 1.0f) *
+                std::clamp((1 - std::abs(u)) * 3, 0.0f, 1.0f);
             break;
           case ParticleShape::Sparkle: {  // a four-pointed star with a bright core
             float star = std::max(std::clamp(1 - std::abs(u) * 8, 0.0f, 1.0f) * (1 - std::abs(v)),
@@ -116,7 +122,8 @@ void AppendText(const Font& font, std::string_view utf8, Vector3 center, float l
       if (g.offsetMax.x > g.offsetMin.x && g.offsetMax.y > g.offsetMin.y) {
         Vector2 mid((g.offsetMin.x + g.offsetMax.x) * 0.5f + penX,
                     (g.offsetMin.y + g.offsetMax.y) * 0.5f + baseline);
-        Vector2 half((g.offsetMax.x - g.offsetMin.x) * 0.5f, (g.offsetMax.y - g.offsetMin.y) * 0.5f);
+        Vector2 half((g.offsetMax.x - g.offsetMin.x) * 0.5f,
+                     (g.offsetMax.y - g.offsetMin.y) * 0.5f);
         Vector3 c = center + view.right * (mid.x * scale) - view.up * (mid.y * scale);
         Quad(out, c, view.right * (half.x * scale), view.up * (half.y * scale), g.uvMin, g.uvMax,
              color);

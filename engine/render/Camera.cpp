@@ -11,7 +11,9 @@ namespace spokes {
 
 SPOKES_REGISTER_COMPONENT(Camera);
 
-Camera::~Camera() { EnabledRegistry<Camera>::Remove(this); }
+Camera::~Camera() {
+  EnabledRegistry<Camera>::Remove(this);
+}
 
 void Camera::Fields(FieldVisitor& v) {
   Component::Fields(v);
@@ -23,8 +25,12 @@ void Camera::Fields(FieldVisitor& v) {
   v.Field("depth", depth);
 }
 
-void Camera::OnEnable() { EnabledRegistry<Camera>::Add(this); }
-void Camera::OnDisable() { EnabledRegistry<Camera>::Remove(this); }
+void Camera::OnEnable() {
+  EnabledRegistry<Camera>::Add(this);
+}
+void Camera::OnDisable() {
+  EnabledRegistry<Camera>::Remove(this);
+}
 
 Camera* Camera::main() {
   Camera* best = nullptr;

@@ -13,12 +13,12 @@ class Camera : public Component {
  public:
   ~Camera() override;
 
-  float fieldOfView = 60;    // vertical, degrees
+  float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // shown when clearFlags is SolidColor
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
-  float depth = 0;           // the highest depth renders
+  float depth = 0;  // the highest depth renders
 
   static Camera* main();
 

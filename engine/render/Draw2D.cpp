@@ -32,7 +32,9 @@ void SetCapturing(bool capturing) {
   if (!capturing) gQueue.clear();
 }
 
-bool capturing() { return gCapturing; }
+bool capturing() {
+  return gCapturing;
+}
 
 std::vector<Draw2DBatch> TakeBatches() {
   std::vector<Draw2DBatch> out;

@@ -9,7 +9,9 @@ namespace spokes {
 
 SPOKES_REGISTER_COMPONENT(Light);
 
-Light::~Light() { EnabledRegistry<Light>::Remove(this); }
+Light::~Light() {
+  EnabledRegistry<Light>::Remove(this);
+}
 
 void Light::Fields(FieldVisitor& v) {
   Component::Fields(v);
@@ -27,7 +29,9 @@ void Light::OnEnable() {
   EnabledRegistry<Light>::Add(this);
 }
 
-void Light::OnDisable() { EnabledRegistry<Light>::Remove(this); }
+void Light::OnDisable() {
+  EnabledRegistry<Light>::Remove(this);
+}
 
 Light* Light::sun() {
   Light* best = nullptr;

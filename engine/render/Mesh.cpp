@@ -10,9 +10,17 @@
 
 namespace spokes {
 
-Mesh::~Mesh() { ReleaseGpu(); }
+Mesh::~Mesh() {
+  ReleaseGpu();
+}
 
 bool Mesh::Validate() const {
+  for (const Chunk& c : chunks) {
+    if (static_cast<size_t>(c.firstIndex) + c.indexCount > indices.size()) {
+      Log::Error("Mesh '{}': a chunk reaches past its {} indices", name, indices.size());
+      return false;
+    }
+  }
   if (indices.size() % 3 != 0) {
     Log::Error("Mesh '{}': {} indices do not make whole triangles", name, indices.size());
     return false;
@@ -42,6 +50,20 @@ bool Mesh::MarkChanged() {
 }
 
 bool Mesh::Draw() const {
+  if (!Bind()) return false;
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  return true;
+}
+
+bool Mesh::DrawChunk(size_t chunk) const {
+  if (chunk >= chunks.size() || !Bind()) return false;
+  const Chunk& c = chunks[chunk];
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+  return true;
+}
+
+bool Mesh::Bind() const {
   if (indices.empty() || !valid_) return false;
   uint64_t context = GpuContext::current();
   if (context == 0) return false;
@@ -77,11 +99,11 @@ bool Mesh::Draw() const {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     uploadedVersion_ = version_;
   }
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
   return true;
 }
 

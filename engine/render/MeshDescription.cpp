@@ -28,10 +28,12 @@ void MeshDescription::Fields(FieldVisitor& v) {
 
 namespace {
 
-const char* const kShapes[] = {"box",   "ramp",  "cylinder", "capsule",   "cone",
+const char* const kShapes[] = {"box",    "ramp",  "cylinder", "capsule",   "cone",
                                "sphere", "torus", "wheel",    "chainRing", "heightField"};
 
-bool Is(const std::string& shape, const char* name) { return shape == name; }
+bool Is(const std::string& shape, const char* name) {
+  return shape == name;
+}
 
 std::string Key(const MeshDescription& d) {
   // Everything that shapes the mesh; heights are hashed rather than spelled out.
@@ -40,7 +42,8 @@ std::string Key(const MeshDescription& d) {
   add(d.size.x), add(d.size.y), add(d.size.z), add(d.radius), add(d.height), add(d.tubeRadius);
   add(d.width);
   key += ' ' + std::to_string(d.segments) + ' ' + std::to_string(d.tubeSegments) + ' ' +
-         std::to_string(d.count) + ' ' + std::to_string(d.axis) + ' ' + std::to_string(d.resolution);
+         std::to_string(d.count) + ' ' + std::to_string(d.axis) + ' ' +
+         std::to_string(d.resolution);
   uint64_t h = 1469598103934665603ull;
   for (float f : d.heights) {
     uint32_t bits;
@@ -63,7 +66,8 @@ std::string MeshDescription::Problem() const {
     for (const char* s : kShapes) list += std::string(list.empty() ? "" : ", ") + s;
     return "shape: '" + shape + "' is not one of " + list;
   }
-  if (axis < 0 || axis > 2) return "axis: " + std::to_string(axis) + " is not 0 (x), 1 (y) or 2 (z)";
+  if (axis < 0 || axis > 2)
+    return "axis: " + std::to_string(axis) + " is not 0 (x), 1 (y) or 2 (z)";
   bool boxy = Is(shape, "box") || Is(shape, "ramp") || Is(shape, "heightField");
   if (boxy && (size.x <= 0 || size.z <= 0 || (size.y <= 0 && !Is(shape, "heightField")))) {
     return "size: every side must be greater than 0";
@@ -111,16 +115,26 @@ std::shared_ptr<Mesh> MeshDescription::Build(std::string& error) const {
     if (auto mesh = it->second.lock()) return mesh;
   }
   std::shared_ptr<Mesh> mesh;
-  if (Is(shape, "box")) mesh = Shapes::Box(size);
-  else if (Is(shape, "ramp")) mesh = Shapes::Ramp(size);
-  else if (Is(shape, "cylinder")) mesh = Shapes::Cylinder(radius, height, segments, axis);
-  else if (Is(shape, "capsule")) mesh = Shapes::Capsule(radius, height, segments, axis);
-  else if (Is(shape, "cone")) mesh = Shapes::Cone(radius, height, segments, axis);
-  else if (Is(shape, "sphere")) mesh = Shapes::Sphere(radius, segments);
-  else if (Is(shape, "torus")) mesh = Shapes::Torus(radius, tubeRadius, segments, tubeSegments, axis);
-  else if (Is(shape, "wheel")) mesh = Shapes::SpokedWheel(radius, tubeRadius, width, count, segments, axis);
-  else if (Is(shape, "chainRing")) mesh = Shapes::ChainRing(radius, width, count, axis);
-  else mesh = Shapes::HeightField(heights, resolution, size);
+  if (Is(shape, "box"))
+    mesh = Shapes::Box(size);
+  else if (Is(shape, "ramp"))
+    mesh = Shapes::Ramp(size);
+  else if (Is(shape, "cylinder"))
+    mesh = Shapes::Cylinder(radius, height, segments, axis);
+  else if (Is(shape, "capsule"))
+    mesh = Shapes::Capsule(radius, height, segments, axis);
+  else if (Is(shape, "cone"))
+    mesh = Shapes::Cone(radius, height, segments, axis);
+  else if (Is(shape, "sphere"))
+    mesh = Shapes::Sphere(radius, segments);
+  else if (Is(shape, "torus"))
+    mesh = Shapes::Torus(radius, tubeRadius, segments, tubeSegments, axis);
+  else if (Is(shape, "wheel"))
+    mesh = Shapes::SpokedWheel(radius, tubeRadius, width, count, segments, axis);
+  else if (Is(shape, "chainRing"))
+    mesh = Shapes::ChainRing(radius, width, count, axis);
+  else
+    mesh = Shapes::HeightField(heights, resolution, size);
   // Drop entries whose meshes are gone so the table does not grow with every level.
   std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
   cache[key] = mesh;

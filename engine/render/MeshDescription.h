@@ -18,19 +18,19 @@ class FieldVisitor;
 class Mesh;
 
 struct MeshDescription {
-  std::string asset;          // a named mesh instead of a shape
-  std::string shape;          // empty (and no asset): no mesh
-  Vector3 size{1, 1, 1};      // box, ramp; heightField: width, height of sample 1.0, length
+  std::string asset;      // a named mesh instead of a shape
+  std::string shape;      // empty (and no asset): no mesh
+  Vector3 size{1, 1, 1};  // box, ramp; heightField: width, height of sample 1.0, length
   float radius = 0.5f;
   float height = 1;
   float tubeRadius = 0.1f;
   float width = 0.1f;
-  int segments = 24;          // steps around the axis
+  int segments = 24;  // steps around the axis
   int tubeSegments = 8;
-  int count = 0;              // wheel spokes, chain ring teeth
-  int axis = 1;               // 0 = x, 1 = y, 2 = z
-  int resolution = 0;         // heightField samples per side
-  std::vector<float> heights; // heightField: resolution^2 samples 0..1, x fastest, rows along +z
+  int count = 0;               // wheel spokes, chain ring teeth
+  int axis = 1;                // 0 = x, 1 = y, 2 = z
+  int resolution = 0;          // heightField samples per side
+  std::vector<float> heights;  // heightField: resolution^2 samples 0..1, x fastest, rows along +z
 
   void Fields(FieldVisitor& v);
   bool empty() const { return shape.empty() && asset.empty(); }

@@ -10,7 +10,9 @@ namespace spokes {
 
 SPOKES_REGISTER_COMPONENT(MeshRenderer);
 
-MeshRenderer::~MeshRenderer() { EnabledRegistry<MeshRenderer>::Remove(this); }
+MeshRenderer::~MeshRenderer() {
+  EnabledRegistry<MeshRenderer>::Remove(this);
+}
 
 void MeshRenderer::Fields(FieldVisitor& v) {
   Component::Fields(v);
@@ -20,8 +22,12 @@ void MeshRenderer::Fields(FieldVisitor& v) {
   v.Field("receiveShadows", receiveShadows);
 }
 
-void MeshRenderer::OnEnable() { EnabledRegistry<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { EnabledRegistry<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() {
+  EnabledRegistry<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+  EnabledRegistry<MeshRenderer>::Remove(this);
+}
 
 const Mesh* MeshRenderer::resolvedMesh() {
   if (!tried_) {

@@ -59,8 +59,11 @@ const std::map<std::string, ParticlePreset>& Presets() {
     p.lifetimeMin = 2.5f, p.lifetimeMax = 3.5f, p.emitSphere = 0.3f;
     p.velocity = {0, 7, 0}, p.velocityRandom = {4, 2, 4}, p.gravity = {0, -6, 0}, p.drag = 1.2f;
     p.sizeStart = p.sizeEnd = 0.12f;
-    p.colors = {{0.95f, 0.25f, 0.3f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.8f, 0.35f, 1},
-                {0.25f, 0.55f, 0.95f, 1}, {0.95f, 0.45f, 0.8f, 1}};
+    p.colors = {{0.95f, 0.25f, 0.3f, 1},
+                {1, 0.85f, 0.2f, 1},
+                {0.3f, 0.8f, 0.35f, 1},
+                {0.25f, 0.55f, 0.95f, 1},
+                {0.95f, 0.45f, 0.8f, 1}};
     p.fadeIn = 0, p.fadeOut = 0.2f, p.shape = ParticleShape::Square, p.spin = 360;
     p.maxParticles = 200;
     m[p.name] = p;
@@ -118,7 +121,9 @@ float ParticleEmitter::Random01() {
   return static_cast<float>(rng_ & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-float ParticleEmitter::RandomRange(float halfWidth) { return (Random01() * 2 - 1) * halfWidth; }
+float ParticleEmitter::RandomRange(float halfWidth) {
+  return (Random01() * 2 - 1) * halfWidth;
+}
 
 void ParticleEmitter::Play() {
   playing_ = true;
@@ -184,7 +189,8 @@ void ParticleEmitter::Simulate(float dt, const Matrix4x4& toWorld, float density
   int room = std::max(0, cap - static_cast<int>(particles_.size()));
   if (burstPending_) {
     burstPending_ = false;
-    int burst = density > 0 ? std::max(1, static_cast<int>(std::lround(preset_.burst * density))) : 0;
+    int burst =
+        density > 0 ? std::max(1, static_cast<int>(std::lround(preset_.burst * density))) : 0;
     int n = std::min(burst, room);
     Emit(n, toWorld);
     room -= n;
@@ -211,7 +217,8 @@ Color ParticleEmitter::ColorOf(const Particle& p) const {
   float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
   float fade = 1;
   if (preset_.fadeIn > 0 && t < preset_.fadeIn) fade = t / preset_.fadeIn;
-  if (preset_.fadeOut > 0 && t > 1 - preset_.fadeOut) fade = std::min(fade, (1 - t) / preset_.fadeOut);
+  if (preset_.fadeOut > 0 && t > 1 - preset_.fadeOut)
+    fade = std::min(fade, (1 - t) / preset_.fadeOut);
   Color c = p.color;
   c.a *= fade;
   return c;

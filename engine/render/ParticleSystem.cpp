@@ -17,7 +17,9 @@ SPOKES_REGISTER_COMPONENT(ParticleSystem, [](TypeBuilder<ParticleSystem>& t) {
   t.Method("Clear", &ParticleSystem::Clear);
 });
 
-ParticleSystem::~ParticleSystem() { EnabledRegistry<ParticleSystem>::Remove(this); }
+ParticleSystem::~ParticleSystem() {
+  EnabledRegistry<ParticleSystem>::Remove(this);
+}
 
 void ParticleSystem::Fields(FieldVisitor& v) {
   Component::Fields(v);
@@ -32,7 +34,8 @@ bool ParticleSystem::Ensure() {
   if (!p) {
     if (reportedPreset_ != preset) {
       std::string names;
-      for (const std::string& n : ParticleEmitter::PresetNames()) names += (names.empty() ? "" : ", ") + n;
+      for (const std::string& n : ParticleEmitter::PresetNames())
+        names += (names.empty() ? "" : ", ") + n;
       Log::Error("ParticleSystem on '{}': no effect named '{}' (there are {})",
                  gameObject() ? gameObject()->name : "?", preset, names);
       reportedPreset_ = preset;

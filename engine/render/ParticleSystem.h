@@ -16,12 +16,12 @@ class ParticleSystem : public Component {
  public:
   ~ParticleSystem() override;
 
-  std::string preset;       // effect name
+  std::string preset;  // effect name
   bool playOnAwake = true;
 
   void Play();
-  void Stop();              // stops emitting; particles in the air live out their lives
-  void Clear();             // removes the particles in the air
+  void Stop();   // stops emitting; particles in the air live out their lives
+  void Clear();  // removes the particles in the air
   bool isPlaying() const { return emitter_ && emitter_->isPlaying(); }
   // The running effect (nullptr when the preset is unknown).
   const ParticleEmitter* emitter() const { return emitter_.get(); }

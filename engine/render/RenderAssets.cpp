@@ -18,7 +18,8 @@ namespace {
 // file names: no folders, no way out of the content folder.
 template <class Record>
 bool ReadRecord(const char* folder, const std::string& name, Record& record) {
-  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
+      name.find("..") != std::string::npos) {
     Log::Error("{} asset name '{}' is not a plain file name", folder, name);
     return false;
   }

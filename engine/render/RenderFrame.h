@@ -19,7 +19,7 @@ struct RenderCamera {
   float fieldOfView = 60;           // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
-  bool skybox = true;               // sky gradient behind everything; false: backgroundColor
+  bool skybox = true;  // sky gradient behind everything; false: backgroundColor
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 };
 

@@ -34,6 +34,8 @@ void RenderSettings::Apply() const {
   e.skyHorizonColor = skyHorizonColor;
 }
 
-void RenderSettings::OnEnable() { Apply(); }
+void RenderSettings::OnEnable() {
+  Apply();
+}
 
 }  // namespace spokes

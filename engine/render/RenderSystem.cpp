@@ -31,7 +31,9 @@ RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer, std::shared_ptr<R
   Draw2D::SetCapturing(true);
 }
 
-RenderSystem::~RenderSystem() { Draw2D::SetCapturing(false); }
+RenderSystem::~RenderSystem() {
+  Draw2D::SetCapturing(false);
+}
 
 RenderFrame RenderSystem::GatherFrame() {
   RenderFrame f;
@@ -62,8 +64,8 @@ RenderFrame RenderSystem::GatherFrame() {
     if (!Drawn(r)) continue;
     const Mesh* mesh = r->resolvedMesh();
     if (!mesh) continue;
-    f.meshes.push_back({mesh, r->material.get(), r->transform()->localToWorldMatrix(), r->castShadows,
-                        r->receiveShadows});
+    f.meshes.push_back({mesh, r->material.get(), r->transform()->localToWorldMatrix(),
+                        r->castShadows, r->receiveShadows});
   }
   for (TextMesh* t : EnabledRegistry<TextMesh>::items()) {
     if (!Drawn(t) || t->text.empty()) continue;
@@ -86,7 +88,8 @@ void RenderSystem::OnRender() {
   output_->DrawOnTop(*renderer_);
   renderer_->Present();
   output_->Present();
-  drawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  drawMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace spokes

@@ -51,23 +51,28 @@ struct WorldSphere {
   float radius;
 };
 
-WorldSphere BoundsOf(const MeshDraw& d) {
-  Vector3 lo = d.mesh->boundsMin(), hi = d.mesh->boundsMax();
-  Vector3 center(d.model * Vector4((lo + hi) * 0.5f, 1));
-  float scale = std::max({glm::length(Vector3(d.model[0])), glm::length(Vector3(d.model[1])),
-                          glm::length(Vector3(d.model[2]))});
+WorldSphere BoundsOf(const Matrix4x4& model, Vector3 lo, Vector3 hi) {
+  Vector3 center(model * Vector4((lo + hi) * 0.5f, 1));
+  float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                          glm::length(Vector3(model[2]))});
   return {center, glm::length(hi - lo) * 0.5f * scale};
 }
 
-Vector3 Rgb(Color c, float k = 1) { return Vector3(c.r, c.g, c.b) * k; }
+WorldSphere BoundsOf(const MeshDraw& d) {
+  return BoundsOf(d.model, d.mesh->boundsMin(), d.mesh->boundsMax());
+}
+
+Vector3 Rgb(Color c, float k = 1) {
+  return Vector3(c.r, c.g, c.b) * k;
+}
 
 }  // namespace
 
 struct Renderer::Impl {
   std::unique_ptr<Shader> lit, depth, sky, billboard;
   std::unique_ptr<OverlayRenderer> overlay;
-  RenderTarget frame{RenderTarget::Kind::ColorDepth};   // window-sized, what is shown
-  RenderTarget scene{RenderTarget::Kind::ColorDepth};   // scaled 3D, when the scale is below 1
+  RenderTarget frame{RenderTarget::Kind::ColorDepth};  // window-sized, what is shown
+  RenderTarget scene{RenderTarget::Kind::ColorDepth};  // scaled 3D, when the scale is below 1
   RenderTarget shadow{RenderTarget::Kind::ShadowDepth};
   Texture sprites;
   unsigned emptyVao = 0;
@@ -91,16 +96,34 @@ struct Renderer::Impl {
     s.Set("uCameraPos", f.camera.position);
   }
 
-  void DrawMesh(const MeshDraw& d, RenderStats& stats) const {
+  void DrawMesh(const MeshDraw& d, const Planes& view, RenderStats& stats) const {
     lit->Set("uModel", d.model);
     glm::mat3 linear(d.model);
     lit->Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
     lit->Set("uColor", d.material ? d.material->color : Color::White());
     // A mirrored object (negative scale) turns its triangles the other way round on screen.
     glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
-    if (d.mesh->Draw()) {
-      ++stats.drawCalls;
-      stats.triangles += static_cast<int>(d.mesh->triangleCount());
+    DrawVisibleParts(d, view, stats);
+  }
+
+  // The whole mesh, or of a chunked one (the ground) the chunks inside `view`.
+  static void DrawVisibleParts(const MeshDraw& d, const Planes& view, RenderStats& stats) {
+    const Mesh& mesh = *d.mesh;
+    if (mesh.chunks.empty()) {
+      if (mesh.Draw()) {
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(mesh.triangleCount());
+      }
+      return;
+    }
+    for (size_t i = 0; i < mesh.chunks.size(); ++i) {
+      const Mesh::Chunk& c = mesh.chunks[i];
+      WorldSphere s = BoundsOf(d.model, c.boundsMin, c.boundsMax);
+      if (!SphereVisible(view, s.center, s.radius)) continue;
+      if (mesh.DrawChunk(i)) {
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(c.indexCount / 3);
+      }
     }
   }
 
@@ -119,7 +142,8 @@ struct Renderer::Impl {
                    indices.data(), GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
                  vertices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
@@ -176,7 +200,8 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   if (windowSize.x <= 0 || windowSize.y <= 0) return;
   if (!r.frame.Ensure(windowSize)) return;
   float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
-  Vector2Int sceneSize = glm::max(Vector2Int(glm::round(Vector2(windowSize) * scale)), Vector2Int(1));
+  Vector2Int sceneSize =
+      glm::max(Vector2Int(glm::round(Vector2(windowSize) * scale)), Vector2Int(1));
   bool scaled = sceneSize != windowSize;
   if (scaled && !r.scene.Ensure(sceneSize)) scaled = false;
   const RenderTarget& target = scaled ? r.scene : r.frame;
@@ -184,7 +209,8 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   const RenderCamera& cam = f.camera;
   float aspect = static_cast<float>(windowSize.x) / static_cast<float>(windowSize.y);
   Matrix4x4 view = CameraMath::View(cam.position, cam.rotation);
-  Matrix4x4 projection = CameraMath::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
+  Matrix4x4 projection =
+      CameraMath::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
   Matrix4x4 viewProjection = projection * view;
   Planes frustum = FrustumPlanes(viewProjection);
 
@@ -193,10 +219,12 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
 
   // 1. Shadow map.
   bool shadows = f.light.enabled && f.light.shadows && quality.shadowMapSize > 0 &&
-                 f.light.intensity > 0 && r.shadow.Ensure({quality.shadowMapSize, quality.shadowMapSize});
+                 f.light.intensity > 0 &&
+                 r.shadow.Ensure({quality.shadowMapSize, quality.shadowMapSize});
   ShadowFit fit;
   if (shadows) {
-    fit = ShadowFit::Compute(cam, aspect, f.light.direction, quality.shadowDistance, quality.shadowMapSize);
+    fit = ShadowFit::Compute(cam, aspect, f.light.direction, quality.shadowDistance,
+                             quality.shadowMapSize);
     Planes lightBox = FrustumPlanes(fit.viewProjection);
     r.shadow.Bind();
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -213,11 +241,8 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
       WorldSphere s = BoundsOf(d);
       if (!SphereVisible(lightBox, s.center, s.radius)) continue;
       r.depth->Set("uModel", d.model);
-      if (d.mesh->Draw()) {
-        ++stats_.drawCalls;
-        ++stats_.shadowCasters;
-        stats_.triangles += static_cast<int>(d.mesh->triangleCount());
-      }
+      ++stats_.shadowCasters;
+      Impl::DrawVisibleParts(d, lightBox, stats_);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
@@ -251,11 +276,11 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   glBindTexture(GL_TEXTURE_2D, shadows ? r.shadow.depthTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
-  struct Blended {
+  struct Sorted {
     const MeshDraw* draw;
     float distance;
   };
-  std::vector<Blended> blended;
+  std::vector<Sorted> opaque, blended;
   for (const MeshDraw& d : f.meshes) {
     if (!d.mesh || (d.material && d.material->invisible())) continue;
     WorldSphere s = BoundsOf(d);
@@ -263,12 +288,20 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
       ++stats_.culled;
       continue;
     }
+    float distance = glm::distance(s.center, cam.position);
     if (d.material && d.material->transparent()) {
-      blended.push_back({&d, glm::distance(s.center, cam.position)});
-      continue;
+      blended.push_back({&d, distance});
+    } else {
+      // Near to far by the far side of each object, so big things (the ground) come after what
+      // stands on them and the pixels those hide are never shaded.
+      opaque.push_back({&d, distance + s.radius});
     }
-    r.lit->Set("uShadows", shadows && d.receiveShadows ? 1 : 0);
-    r.DrawMesh(d, stats_);
+  }
+  std::sort(opaque.begin(), opaque.end(),
+            [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
+  for (const Sorted& o : opaque) {
+    r.lit->Set("uShadows", shadows && o.draw->receiveShadows ? 1 : 0);
+    r.DrawMesh(*o.draw, frustum, stats_);
   }
 
   // 3. Sky, only where nothing was drawn (the far plane passes LEQUAL).
@@ -294,15 +327,15 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   // 4. Transparent meshes, far to near.
   if (!blended.empty()) {
     std::sort(blended.begin(), blended.end(),
-              [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+              [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     r.lit->Use();
-    for (const Blended& b : blended) {
+    for (const Sorted& b : blended) {
       r.lit->Set("uShadows", shadows && b.draw->receiveShadows ? 1 : 0);
-      r.DrawMesh(*b.draw, stats_);
+      r.DrawMesh(*b.draw, frustum, stats_);
     }
   }
 
@@ -322,7 +355,8 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     if (e) Billboards::AppendParticles(*e, bv, r.billboardVertices);
   }
   stats_.particles = static_cast<int>(r.billboardVertices.size() / 4);
-  if (!r.billboardVertices.empty() && r.sprites.Bind()) r.DrawBillboards(r.billboardVertices, stats_);
+  if (!r.billboardVertices.empty() && r.sprites.Bind())
+    r.DrawBillboards(r.billboardVertices, stats_);
   for (const TextDraw& t : f.texts) {
     const Font* font = t.font;
     std::shared_ptr<Font> fallback;
@@ -332,7 +366,8 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     }
     if (!font || t.text.empty()) continue;
     r.billboardVertices.clear();
-    Billboards::AppendText(*font, t.text, t.position, t.characterSize, t.color, bv, r.billboardVertices);
+    Billboards::AppendText(*font, t.text, t.position, t.characterSize, t.color, bv,
+                           r.billboardVertices);
     if (font->atlas().Bind()) r.DrawBillboards(r.billboardVertices, stats_);
   }
   glDepthMask(GL_TRUE);
@@ -356,7 +391,9 @@ void Renderer::DrawOverlay(const std::vector<Draw2DBatch>& batches) {
   stats_.drawCalls += impl_->overlay->Draw(batches, impl_->frame.size());
 }
 
-void Renderer::BindFrameTarget() const { impl_->frame.Bind(); }
+void Renderer::BindFrameTarget() const {
+  impl_->frame.Bind();
+}
 
 void Renderer::Present() {
   if (!impl_->hasFrame) return;

@@ -34,7 +34,8 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    error = (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(s, false);
+    error =
+        (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + InfoLog(s, false);
     glDeleteShader(s);
     return 0;
   }
@@ -80,7 +81,9 @@ Shader::~Shader() {
   if (program_ && GpuContext::current() != 0) glDeleteProgram(program_);
 }
 
-void Shader::Use() const { glUseProgram(program_); }
+void Shader::Use() const {
+  glUseProgram(program_);
+}
 
 int Shader::Location(const char* uniform) const {
   auto it = locations_.find(uniform);
@@ -90,12 +93,24 @@ int Shader::Location(const char* uniform) const {
   return loc;
 }
 
-void Shader::Set(const char* u, int v) const { glUniform1i(Location(u), v); }
-void Shader::Set(const char* u, float v) const { glUniform1f(Location(u), v); }
-void Shader::Set(const char* u, Vector2 v) const { glUniform2f(Location(u), v.x, v.y); }
-void Shader::Set(const char* u, Vector3 v) const { glUniform3f(Location(u), v.x, v.y, v.z); }
-void Shader::Set(const char* u, Vector4 v) const { glUniform4f(Location(u), v.x, v.y, v.z, v.w); }
-void Shader::Set(const char* u, Color c) const { glUniform4f(Location(u), c.r, c.g, c.b, c.a); }
+void Shader::Set(const char* u, int v) const {
+  glUniform1i(Location(u), v);
+}
+void Shader::Set(const char* u, float v) const {
+  glUniform1f(Location(u), v);
+}
+void Shader::Set(const char* u, Vector2 v) const {
+  glUniform2f(Location(u), v.x, v.y);
+}
+void Shader::Set(const char* u, Vector3 v) const {
+  glUniform3f(Location(u), v.x, v.y, v.z);
+}
+void Shader::Set(const char* u, Vector4 v) const {
+  glUniform4f(Location(u), v.x, v.y, v.z, v.w);
+}
+void Shader::Set(const char* u, Color c) const {
+  glUniform4f(Location(u), c.r, c.g, c.b, c.a);
+}
 void Shader::Set(const char* u, const glm::mat3& m) const {
   glUniformMatrix3fv(Location(u), 1, GL_FALSE, glm::value_ptr(m));
 }

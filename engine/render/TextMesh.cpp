@@ -8,7 +8,9 @@ namespace spokes {
 
 SPOKES_REGISTER_COMPONENT(TextMesh);
 
-TextMesh::~TextMesh() { EnabledRegistry<TextMesh>::Remove(this); }
+TextMesh::~TextMesh() {
+  EnabledRegistry<TextMesh>::Remove(this);
+}
 
 void TextMesh::Fields(FieldVisitor& v) {
   Component::Fields(v);
@@ -17,7 +19,11 @@ void TextMesh::Fields(FieldVisitor& v) {
   v.Field("characterSize", characterSize);
 }
 
-void TextMesh::OnEnable() { EnabledRegistry<TextMesh>::Add(this); }
-void TextMesh::OnDisable() { EnabledRegistry<TextMesh>::Remove(this); }
+void TextMesh::OnEnable() {
+  EnabledRegistry<TextMesh>::Add(this);
+}
+void TextMesh::OnDisable() {
+  EnabledRegistry<TextMesh>::Remove(this);
+}
 
 }  // namespace spokes

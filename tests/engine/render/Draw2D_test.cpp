@@ -6,8 +6,10 @@ namespace spokes {
 namespace {
 
 std::vector<Vertex2D> Quad() {
-  return {{{0, 0}, {0, 0}, Color::White()}, {{10, 0}, {1, 0}, Color::White()},
-          {{10, 10}, {1, 1}, Color::White()}, {{0, 10}, {0, 1}, Color::White()}};
+  return {{{0, 0}, {0, 0}, Color::White()},
+          {{10, 0}, {1, 0}, Color::White()},
+          {{10, 10}, {1, 1}, Color::White()},
+          {{0, 10}, {0, 1}, Color::White()}};
 }
 
 struct CaptureScope {

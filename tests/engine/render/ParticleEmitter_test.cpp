@@ -14,12 +14,14 @@ ParticleEmitter Make(const char* preset) {
   return ParticleEmitter(p ? *p : ParticlePreset{});
 }
 
-void Advance(ParticleEmitter& e, float seconds, float density = 1, const Matrix4x4& pose = kIdentity) {
+void Advance(ParticleEmitter& e, float seconds, float density = 1,
+             const Matrix4x4& pose = kIdentity) {
   for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60) e.Simulate(1.0f / 60, pose, density);
 }
 
 TEST(ParticleEmitter, EveryGameEffectExistsAndEmitsWhenPlayed) {
-  for (const char* name : {"dust", "rain", "wind", "snow", "confetti", "coinSparkle", "mudSplash"}) {
+  for (const char* name :
+       {"dust", "rain", "wind", "snow", "confetti", "coinSparkle", "mudSplash"}) {
     SCOPED_TRACE(name);
     ParticleEmitter e = Make(name);
     Advance(e, 0.5f);

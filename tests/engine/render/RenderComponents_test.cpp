@@ -170,7 +170,8 @@ TEST_F(RenderComponents, UnknownEffectNamesAreReported) {
 TEST_F(RenderComponents, SceneFilesShareNamedMaterialsAndMeshes) {
   test::TempContent content;
   content.Write("materials/Mud.json", R"({"color": [0.3, 0.2, 0.1, 0]})");
-  content.Write("meshes/Tyre.json", R"({"shape": "torus", "radius": 0.33, "tubeRadius": 0.03, "axis": 0})");
+  content.Write("meshes/Tyre.json",
+                R"({"shape": "torus", "radius": 0.33, "tubeRadius": 0.03, "axis": 0})");
   content.Scene("Track", R"({ "objects": [
     { "name": "Cam", "components": [ { "type": "Camera", "fields": { "fieldOfView": 70, "depth": 1 } } ] },
     { "name": "FrontTyre", "components": [ { "type": "MeshRenderer", "fields": {
@@ -192,7 +193,8 @@ TEST_F(RenderComponents, SceneFilesShareNamedMaterialsAndMeshes) {
 
   // The mud fade writes the shared colour once; every tyre shows it.
   Assets::Load<Material>("Mud")->color.a = 0.5f;
-  for (const MeshDraw& d : RenderSystem::GatherFrame().meshes) EXPECT_FLOAT_EQ(d.material->color.a, 0.5f);
+  for (const MeshDraw& d : RenderSystem::GatherFrame().meshes)
+    EXPECT_FLOAT_EQ(d.material->color.a, 0.5f);
 }
 
 TEST_F(RenderComponents, MissingOrBadRenderAssetsNameTheFile) {

@@ -1,8 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
-#include <glm/gtc/matrix_transform.hpp>
 #include <stb_image.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <filesystem>
 
@@ -26,7 +26,9 @@ std::string Show(const Color& c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-bool IsRed(Color c) { return c.r > 0.45f && c.g < 0.25f && c.b < 0.25f; }
+bool IsRed(Color c) {
+  return c.r > 0.45f && c.g < 0.25f && c.b < 0.25f;
+}
 
 // A camera 6 m behind the origin at eye height, looking along +z, over green ground, with the sun
 // shining from behind the camera.
@@ -92,7 +94,8 @@ TEST_F(RenderScene, TheSunLightsTheFacesTurnedToItAndCullsTheBackOnes) {
   Color dark = Draw().AtFraction(0.5f, 0.5f);
   EXPECT_GT(lit.r, dark.r + 0.3f) << Show(lit) << " vs " << Show(dark);
   frame.light.direction = glm::normalize(Vector3(0.2f, -0.6f, 1));
-  frame.meshes.back().model = glm::scale(glm::translate(Matrix4x4(1), Vector3(0, 1, 0)), Vector3(-1, 1, 1));
+  frame.meshes.back().model =
+      glm::scale(glm::translate(Matrix4x4(1), Vector3(0, 1, 0)), Vector3(-1, 1, 1));
   Color mirrored = Draw().AtFraction(0.5f, 0.5f);
   EXPECT_NEAR(mirrored.r, lit.r, 0.05f) << "a mirrored object is still drawn from the outside";
 }
@@ -106,9 +109,14 @@ TEST_F(RenderScene, FogFadesFarObjectsToTheFogColour) {
   frame.environment.fogColor = Color(0.6f, 0.6f, 0.65f);
   frame.environment.fogStartDistance = 10;
   frame.environment.fogEndDistance = 150;
-  Color foggy = Draw().AtFraction(0.5f, 0.45f);
+  Picture p = Draw();
+  Color foggy = p.AtFraction(0.5f, 0.45f);
   EXPECT_NEAR(foggy.r, 0.6f, 0.03f) << Show(foggy);
   EXPECT_NEAR(foggy.g, 0.6f, 0.03f) << Show(foggy);
+  // The ground slab is one face 200 m wide, its corners deep in fog; the ground at the
+  // camera's feet is not.
+  Color near = p.AtFraction(0.5f, 0.98f);
+  EXPECT_GT(near.g, near.r + 0.2f) << Show(near);
 }
 
 TEST_F(RenderScene, ChangingASharedMaterialRecoloursEveryObjectUsingIt) {
@@ -130,7 +138,8 @@ TEST_F(RenderScene, ChangingASharedMaterialRecoloursEveryObjectUsingIt) {
 TEST_F(RenderScene, MaterialAlphaBlendsAndZeroHidesTheSurface) {
   Add(cube.get(), &red, glm::translate(Matrix4x4(1), Vector3(0, 1, 0)));
   Material coat(Color(0.0f, 0.0f, 1.0f, 0.0f));  // a mud layer with no mud on it yet
-  Add(cube.get(), &coat, glm::scale(glm::translate(Matrix4x4(1), Vector3(0, 1, -0.2f)), Vector3(1.3f)));
+  Add(cube.get(), &coat,
+      glm::scale(glm::translate(Matrix4x4(1), Vector3(0, 1, -0.2f)), Vector3(1.3f)));
   Color hidden = Draw().AtFraction(0.5f, 0.5f);
   EXPECT_TRUE(IsRed(hidden)) << Show(hidden);
   coat.color.a = 0.5f;
@@ -145,13 +154,15 @@ TEST_F(RenderScene, ObjectsCastShadowsWhenTheQualityHasThem) {
   frame.light.shadows = true;
   frame.camera.position = {0, 4, -8};
   frame.camera.rotation = Euler(25, 0, 0);
-  Add(cube.get(), &red, glm::scale(glm::translate(Matrix4x4(1), Vector3(3, 2, 0)), Vector3(2, 0.2f, 2)));
+  Add(cube.get(), &red,
+      glm::scale(glm::translate(Matrix4x4(1), Vector3(3, 2, 0)), Vector3(2, 0.2f, 2)));
   Picture shadowed = Draw(1);
   Picture plain = Draw(0);
   // The ground straight under the slab, found by projecting its centre.
-  Vector3 s = CameraMath::WorldToScreen(CameraMath::View(frame.camera.position, frame.camera.rotation),
-                                        CameraMath::Perspective(60, float(gl.size().x) / gl.size().y, 0.3f, 1000),
-                                        Vector2(gl.size()), Vector3(3, 0, 0.9f));
+  Vector3 s = CameraMath::WorldToScreen(
+      CameraMath::View(frame.camera.position, frame.camera.rotation),
+      CameraMath::Perspective(60, float(gl.size().x) / gl.size().y, 0.3f, 1000), Vector2(gl.size()),
+      Vector3(3, 0, 0.9f));
   Color under = shadowed.At(int(s.x), int(s.y)), underPlain = plain.At(int(s.x), int(s.y));
   EXPECT_LT(under.g, underPlain.g - 0.15f) << Show(under) << " vs " << Show(underPlain);
   Color away = shadowed.AtFraction(0.15f, 0.85f), awayPlain = plain.AtFraction(0.15f, 0.85f);
@@ -196,8 +207,10 @@ TEST_F(RenderScene, OverlayDrawsOnTopInWindowPixelsWithinItsClip) {
   Add(cube.get(), &red, glm::translate(Matrix4x4(1), Vector3(0, 1, 0)));
   Draw();
   Color blue(0, 0, 1, 1);
-  std::vector<Vertex2D> quad = {{{0, 0}, {0, 0}, blue}, {{40, 0}, {1, 0}, blue},
-                                {{40, 30}, {1, 1}, blue}, {{0, 30}, {0, 1}, blue}};
+  std::vector<Vertex2D> quad = {{{0, 0}, {0, 0}, blue},
+                                {{40, 0}, {1, 0}, blue},
+                                {{40, 30}, {1, 1}, blue},
+                                {{0, 30}, {0, 1}, blue}};
   std::vector<Draw2DBatch> batches = {
       {quad, {0, 1, 2, 0, 2, 3}, nullptr, std::nullopt},
       {quad, {0, 1, 2, 0, 2, 3}, nullptr, ClipRect{0, 0, 10, 10}},  // drawn again, clipped
