@@ -29,11 +29,13 @@ Vector3 EulerAngles(const Quaternion& qIn) {
   Quaternion q = glm::normalize(qIn);
   glm::mat3 m = glm::mat3_cast(q);  // column-major: m[col][row]
   auto at = [&](int row, int col) { return m[col][row]; };
-  float sinX = -at(1, 2);
-  sinX = std::fmax(-1.0f, std::fmin(1.0f, sinX));
-  float x = std::asin(sinX);
+  const float sinX = -at(1, 2);
+  // cos x from the other two entries of the column: atan2 keeps pitch precise near +-90, where
+  // asin of sin x loses most of its digits.
+  const float cosX = std::sqrt(at(0, 2) * at(0, 2) + at(2, 2) * at(2, 2));
+  float x = std::atan2(sinX, cosX);
   float y, z;
-  if (std::fabs(sinX) < 0.9999995f) {
+  if (cosX > 3e-4f) {  // below this y and z are lost in rounding; the split is arbitrary anyway
     y = std::atan2(at(0, 2), at(2, 2));
     z = std::atan2(at(1, 0), at(1, 1));
   } else {  // gimbal lock: put all of the remaining turn into the heading
