@@ -23,7 +23,7 @@ TEST(Bounds, ContainsCountsTheFaces) {
     bool inside;
   };
   const Case cases[] = {
-      {{0, 0, 0}, true},      {{1, 1, 1}, true},     {{-1, 0.5f, 0}, true},
+      {{0, 0, 0}, true},      {{1, 1, 1}, true},       {{-1, 0.5f, 0}, true},
       {{1.01f, 0, 0}, false}, {{0, -1.01f, 0}, false}, {{0, 0, 5}, false},
   };
   for (const Case& c : cases) {
@@ -50,7 +50,7 @@ TEST(Rect, ContainsIncludesLowEdgesAndExcludesHighOnes) {
     bool inside;
   };
   const Case cases[] = {
-      {{10, 20}, true},  {{50, 40}, true},  {{109.9f, 69.9f}, true}, {{110, 40}, false},
+      {{10, 20}, true},  {{50, 40}, true},    {{109.9f, 69.9f}, true}, {{110, 40}, false},
       {{50, 70}, false}, {{9.9f, 40}, false}, {{50, 19.9f}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p.x << ", " << c.p.y;

@@ -83,12 +83,12 @@ TEST(Mathf, ApproximatelyIsRelative) {
 
 TEST(Mathf, RoundSendsHalvesToTheEvenNeighbour) {
   const ValueCase cases[] = {
-      {"0.5", Mathf::Round(0.5f), 0},      {"1.5", Mathf::Round(1.5f), 2},
-      {"2.5", Mathf::Round(2.5f), 2},      {"3.5", Mathf::Round(3.5f), 4},
-      {"-0.5", Mathf::Round(-0.5f), 0},    {"-1.5", Mathf::Round(-1.5f), -2},
-      {"-2.5", Mathf::Round(-2.5f), -2},   {"2.4999", Mathf::Round(2.4999f), 2},
+      {"0.5", Mathf::Round(0.5f), 0},       {"1.5", Mathf::Round(1.5f), 2},
+      {"2.5", Mathf::Round(2.5f), 2},       {"3.5", Mathf::Round(3.5f), 4},
+      {"-0.5", Mathf::Round(-0.5f), 0},     {"-1.5", Mathf::Round(-1.5f), -2},
+      {"-2.5", Mathf::Round(-2.5f), -2},    {"2.4999", Mathf::Round(2.4999f), 2},
       {"2.5001", Mathf::Round(2.5001f), 3}, {"-2.5001", Mathf::Round(-2.5001f), -3},
-      {"1e8", Mathf::Round(1e8f), 1e8f},   {"a recorded 12.5 hundredths", Mathf::Round(12.5f), 12},
+      {"1e8", Mathf::Round(1e8f), 1e8f},    {"a recorded 12.5 hundredths", Mathf::Round(12.5f), 12},
   };
   for (const ValueCase& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }
@@ -117,8 +117,7 @@ TEST(Mathf, SmoothDampFollowsTheCriticallyDampedFormula) {
       {"moving away from the target", 5, 2, 1.5f, 0.5f, 1 / 60.0f, 5.0172061f, 0.5613407f},
       {"negative velocity toward a target above", -3, 4, -2, 1, 0.1f, -3.0429456f, 0.9827366f},
       {"overshoot lands on the target and stops", 0, 1, 100, 0.3f, 0.02f, 1, 0},
-      {"at the target, drifting up, is not clamped", 1, 1, 5, 0.3f, 0.02f, 1.0875332f,
-       3.7931052f},
+      {"at the target, drifting up, is not clamped", 1, 1, 5, 0.3f, 0.02f, 1.0875332f, 3.7931052f},
       {"at the target, drifting down, is clamped", 1, 1, -5, 0.3f, 0.02f, 1, 0},
       {"a smoothing time of 0 counts as 0.0001", 0, 10, 0, 0, 0.02f, 9.9997347f, 5.2919849f},
       {"a negative smoothing time too", 0, 10, 0, -1, 0.02f, 9.9997347f, 5.2919849f},
@@ -211,19 +210,21 @@ TEST(Mathf, VectorHelpers) {
 }
 
 TEST(Mathf, AnglesBetweenVectors) {
-  ExpectAll({
-      {"right angle", Mathf::Angle(Vec3::right, Vec3::up), 90},
-      {"opposite", Mathf::Angle(Vec3::right, Vec3::left), 180},
-      {"lengths do not matter", Mathf::Angle({5, 0, 0}, {1, 1, 0}), 45},
-      {"zero vector", Mathf::Angle(Vec3::zero, Vec3::up), 0},
-      {"tiny angle keeps its precision", Mathf::Angle({1, 0, 0}, {1, 1e-4f, 0}), 0.0057296f},
-      {"forward to right about up is positive", Mathf::SignedAngle(Vec3::forward, Vec3::right,
-                                                                   Vec3::up), 90},
-      {"forward to left about up is negative", Mathf::SignedAngle(Vec3::forward, Vec3::left,
-                                                                  Vec3::up), -90},
-      {"forward down about right is positive", Mathf::SignedAngle(Vec3::forward, Vec3::down,
-                                                                  Vec3::right), 90},
-  }, 1e-4f);
+  ExpectAll(
+      {
+          {"right angle", Mathf::Angle(Vec3::right, Vec3::up), 90},
+          {"opposite", Mathf::Angle(Vec3::right, Vec3::left), 180},
+          {"lengths do not matter", Mathf::Angle({5, 0, 0}, {1, 1, 0}), 45},
+          {"zero vector", Mathf::Angle(Vec3::zero, Vec3::up), 0},
+          {"tiny angle keeps its precision", Mathf::Angle({1, 0, 0}, {1, 1e-4f, 0}), 0.0057296f},
+          {"forward to right about up is positive",
+           Mathf::SignedAngle(Vec3::forward, Vec3::right, Vec3::up), 90},
+          {"forward to left about up is negative",
+           Mathf::SignedAngle(Vec3::forward, Vec3::left, Vec3::up), -90},
+          {"forward down about right is positive",
+           Mathf::SignedAngle(Vec3::forward, Vec3::down, Vec3::right), 90},
+      },
+      1e-4f);
 }
 
 TEST(Mathf, SignedAngleMeasuresTheTurnOfAngleAxis) {

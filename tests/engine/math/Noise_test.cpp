@@ -52,6 +52,21 @@ TEST(PerlinNoise, SmallStepsGiveSmallChanges) {
   }
 }
 
+TEST(PerlinNoise, SlopeDoesNotJumpAtCellBorders) {
+  // A gaze driven by the noise must not twitch where one lattice cell meets the next.
+  const float h = 1e-2f;
+  for (float border = -4; border <= 6; border += 1) {
+    for (float other : {0.3f, 1.6f, 7.45f}) {
+      const float leftX = PerlinNoise(border, other) - PerlinNoise(border - h, other);
+      const float rightX = PerlinNoise(border + h, other) - PerlinNoise(border, other);
+      EXPECT_NEAR(leftX / h, rightX / h, 0.05f) << "x border " << border << ", y " << other;
+      const float leftY = PerlinNoise(other, border) - PerlinNoise(other, border - h);
+      const float rightY = PerlinNoise(other, border + h) - PerlinNoise(other, border);
+      EXPECT_NEAR(leftY / h, rightY / h, 0.05f) << "y border " << border << ", x " << other;
+    }
+  }
+}
+
 TEST(PerlinNoise, OddInputsGiveOrdinaryValues) {
   EXPECT_EQ(PerlinNoise(std::numeric_limits<float>::quiet_NaN(), 0), 0.5f);
   EXPECT_EQ(PerlinNoise(0, std::numeric_limits<float>::infinity()), 0.5f);

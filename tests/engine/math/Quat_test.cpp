@@ -74,14 +74,14 @@ TEST(Quat, FromToRotationTakesTheSmallestTurn) {
     Vector3 from, to;
   };
   const Case cases[] = {
-      {Vec3::forward, Vec3::right}, {{0, 0, 3}, {0, -2, 2}}, {Vec3::up, {0.1f, 0.9f, 0.2f}},
+      {Vec3::forward, Vec3::right}, {{0, 0, 3}, {0, -2, 2}},   {Vec3::up, {0.1f, 0.9f, 0.2f}},
       {Vec3::forward, Vec3::back},  {Vec3::right, Vec3::left}, {{1, 2, 3}, {-1, -2, -3}},
       {{1, 2, 3}, {1, 2, 3}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "from (" << c.from.x << ", " << c.from.y << ", "
-                                      << c.from.z << ") to (" << c.to.x << ", " << c.to.y << ", "
-                                      << c.to.z << ")");
+    SCOPED_TRACE(::testing::Message()
+                 << "from (" << c.from.x << ", " << c.from.y << ", " << c.from.z << ") to ("
+                 << c.to.x << ", " << c.to.y << ", " << c.to.z << ")");
     const Quaternion q = Quat::FromToRotation(c.from, c.to);
     EXPECT_THAT(q * glm::normalize(c.from), VecNear(glm::normalize(c.to), 1e-5f));
     EXPECT_NEAR(Quat::Angle(kIdentity, q), Mathf::Angle(c.from, c.to), 1e-2f);
