@@ -2,11 +2,10 @@
 
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace spokes {
 namespace {
-constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kRadToDeg = 57.29577951308232f;
-
 float Wrap360(float degrees) {
   float a = std::fmod(degrees, 360.0f);
   if (a < 0) a += 360.0f;
@@ -18,7 +17,7 @@ float Wrap360(float degrees) {
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
   float len = glm::length(axis);
   if (len < 1e-12f) return kIdentity;
-  return glm::angleAxis(degrees * kDegToRad, axis / len);
+  return glm::angleAxis(degrees * Mathf::kDeg2Rad, axis / len);
 }
 
 Quaternion Euler(float x, float y, float z) {
@@ -42,7 +41,7 @@ Vector3 EulerAngles(const Quaternion& qIn) {
     y = std::atan2(-at(2, 0), at(0, 0));
     z = 0;
   }
-  return {Wrap360(x * kRadToDeg), Wrap360(y * kRadToDeg), Wrap360(z * kRadToDeg)};
+  return {Wrap360(x * Mathf::kRad2Deg), Wrap360(y * Mathf::kRad2Deg), Wrap360(z * Mathf::kRad2Deg)};
 }
 
 }  // namespace spokes

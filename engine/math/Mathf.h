@@ -19,20 +19,20 @@ int Clamp(int value, int min, int max);
 float Clamp01(float value);
 float Lerp(float a, float b, float t);           // t is clamped to 0..1
 float LerpUnclamped(float a, float b, float t);  // t may leave 0..1 (extrapolates)
-float InverseLerp(float a, float b,
-                  float value);         // where value lies between a and b, 0..1; 0 if a == b
+// Where value lies between a and b, as 0..1; 0 when a == b.
+float InverseLerp(float a, float b, float value);
 float Repeat(float t, float length);    // t wrapped into 0..length (length > 0)
 float PingPong(float t, float length);  // t bouncing between 0 and length
-float MoveTowards(float current, float target,
-                  float maxDelta);     // steps at most maxDelta, no overshoot
+// Steps at most maxDelta toward target and stops on it.
+float MoveTowards(float current, float target, float maxDelta);
 float Sign(float x);                   // +1 for x >= 0 (including 0), else -1
 bool Approximately(float a, float b);  // equal within a relative float tolerance
 
 // --- angles (degrees) -------------------------------------------------------------------------
 float DeltaAngle(float current, float target);  // shortest target - current, in (-180, 180]
 float LerpAngle(float a, float b, float t);     // interpolates the short way round; t clamped
-float MoveTowardsAngle(float current, float target,
-                       float maxDelta);  // MoveTowards, short way round
+// MoveTowards for angles, the short way round.
+float MoveTowardsAngle(float current, float target, float maxDelta);
 
 // --- smoothing --------------------------------------------------------------------------------
 // Critically damped approach of current to target over about smoothTime seconds. velocity is the

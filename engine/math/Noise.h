@@ -1,6 +1,5 @@
 #pragma once
-// Smooth gradient noise for things that should wander without jittering (a rider's gaze, a
-// balloon's drift).
+// Smooth gradient noise for things that should wander without jittering, like the rider's gaze.
 
 namespace spokes {
 
