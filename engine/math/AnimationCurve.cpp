@@ -20,6 +20,13 @@ AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keyList) : keys(k
 
 float AnimationCurve::Evaluate(float t) const {
   if (keys.empty()) return 0.0f;
+  // Keys filled straight into the vector (by a scene file) may come in any order; such a curve is
+  // read as if sorted rather than as a jumble of backward segments.
+  if (!std::is_sorted(keys.begin(), keys.end(), EarlierTime)) {
+    AnimationCurve sorted = *this;
+    sorted.SortKeys();
+    return sorted.Evaluate(t);
+  }
   // Written as "not after" so that a NaN time reads the first value instead of leaving the range.
   if (!(t > keys.front().time)) return keys.front().value;
   if (!(t < keys.back().time)) return keys.back().value;

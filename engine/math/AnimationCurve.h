@@ -14,8 +14,8 @@ struct Keyframe {
 
 class AnimationCurve {
  public:
-  // Sorted by time. Code that edits the vector directly (a scene loader filling it from a file)
-  // must call SortKeys afterwards; the constructors and AddKey keep the order themselves.
+  // Sorted by time: the constructors and AddKey keep the order. Code that fills the vector
+  // directly should call SortKeys afterwards; until then Evaluate sorts a copy on every call.
   std::vector<Keyframe> keys;
 
   AnimationCurve() = default;

@@ -50,10 +50,12 @@ TEST(AnimationCurve, KeysAreKeptInTimeOrder) {
   EXPECT_EQ(added.keys[1].time, 1);
   EXPECT_EQ(added.keys[2].time, 2);
 
-  AnimationCurve filled;  // as a loader fills it, straight into the vector
+  AnimationCurve filled;  // as a scene file fills it, straight into the vector
   filled.keys = {{3, 1}, {1, 0}, {2, 4}};
+  ExpectSamples(filled, {{2, 4}, {1.5f, 2}, {0, 0}, {5, 1}});
   filled.SortKeys();
-  ExpectSamples(filled, {{2, 4}, {0, 0}, {5, 1}});
+  EXPECT_EQ(filled.keys.front().time, 1);
+  ExpectSamples(filled, {{2, 4}, {1.5f, 2}, {0, 0}, {5, 1}});
 }
 
 TEST(AnimationCurve, KeysSharingATimeMakeAStep) {
