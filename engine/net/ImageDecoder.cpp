@@ -7,6 +7,14 @@
 #include <stb_image.h>
 
 namespace spokes {
+namespace {
+
+std::string Reason() {
+  const char* reason = stbi_failure_reason();
+  return reason != nullptr ? reason : "unknown reason";
+}
+
+}  // namespace
 
 std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
                                  std::string* error) {
@@ -23,7 +31,7 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::size_
   int height = 0;
   int channels = 0;
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
-    *error = std::string("not a picture (") + stbi_failure_reason() + ")";
+    *error = "not a picture (" + Reason() + ")";
     return std::nullopt;
   }
   if (width <= 0 || height <= 0 ||
@@ -35,7 +43,7 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::size_
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4), stbi_image_free);
   if (!pixels) {
-    *error = std::string("picture could not be decoded (") + stbi_failure_reason() + ")";
+    *error = "picture could not be decoded (" + Reason() + ")";
     return std::nullopt;
   }
   Image image;

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <ostream>
 #include <thread>
@@ -15,6 +14,7 @@
 
 #include "tests/engine/net/LocalHttpServer.h"
 #include "tests/engine/net/TestPictures.h"
+#include "tests/engine/prefs/TempFolder.h"
 
 namespace spokes {
 namespace {
@@ -182,9 +182,9 @@ TEST_F(WebRequestTest, PictureArrivesDecoded) {
 }
 
 TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
-  const std::filesystem::path secret =
-      std::filesystem::temp_directory_path() / "spokes-net-secret.txt";
-  std::ofstream(secret) << "coins=999999";
+  spokes::testing::TempFolder folder;
+  const std::filesystem::path secret = folder / "secret.txt";
+  spokes::testing::WriteFile(secret, "coins=999999");
   for (std::string url : {"file://" + secret.string(), std::string("ftp://127.0.0.1/x"),
                           std::string("gopher://127.0.0.1/"), std::string("dict://127.0.0.1/")}) {
     auto request = WebRequest::Get(url);
@@ -194,13 +194,10 @@ TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
     EXPECT_NE(request->error().find("not supported"), std::string::npos)
         << url << ": " << request->error();
   }
-  std::filesystem::remove(secret);
 }
 
 TEST_F(WebRequestTest, NoServerListeningIsAConnectionError) {
   // A port that was just free: bound, never listened on, closed.
-  LocalHttpServer probe;
-  const std::string url = probe.Url("/");
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
