@@ -23,7 +23,10 @@ using spokes::testing::WriteFile;
 
 class ApplicationTest : public ::testing::Test {
  protected:
-  void TearDown() override { Application::Reset(); }
+  void TearDown() override {
+    Application::Reset();
+    Application::SetUrlOpeningEnabled(false);
+  }
 
   // A stand-in for xdg-open that writes how many arguments it got, then each on its own line.
   fs::path InstallFakeOpener() {
@@ -36,6 +39,7 @@ class ApplicationTest : public ::testing::Test {
               "mv \"$out.tmp\" \"$out\"\n");
     chmod(script.c_str(), 0755);
     Application::SetUrlOpener(script.string());
+    Application::SetUrlOpeningEnabled(true);  // every test binary starts with opening turned off
     return folder_ / "received";
   }
 
@@ -139,6 +143,7 @@ TEST_F(ApplicationTest, TurnedOffOpeningRecordsButStartsNothing) {
 
 TEST_F(ApplicationTest, MissingOpenerIsReported) {
   Application::SetUrlOpener((folder_ / "no-such-opener").string());
+  Application::SetUrlOpeningEnabled(true);
   LogCapture errors;
   EXPECT_FALSE(Application::OpenURL("https://example.org/"));
   EXPECT_TRUE(errors.Contains("no-such-opener"));
