@@ -37,9 +37,6 @@ class TextLayout {
   // fit vertically overflow the rectangle rather than vanish.
   static TextLayoutResult Build(const IFontMetrics& font, std::string_view utf8, float fontSize,
                                 TextAnchor alignment, Vector2 rectMin, Vector2 rectSize);
-
-  // Code points of a UTF-8 string; a malformed sequence becomes one U+FFFD.
-  static std::vector<char32_t> DecodeUtf8(std::string_view utf8);
 };
 
 }  // namespace spokes

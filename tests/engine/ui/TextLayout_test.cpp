@@ -98,7 +98,6 @@ TEST(TextLayout, MissingAndMalformedCharactersShowAsQuestionMarks) {
   EXPECT_EQ(r.glyphs[2].uvMin, question.uvMin);
   EXPECT_FLOAT_EQ(r.glyphs[3].uvMin.x, 0xE9 / 256.0f);
   EXPECT_EQ(r.glyphs[4].uvMin, question.uvMin);
-  EXPECT_EQ(TextLayout::DecodeUtf8("\xC0\xAF"), std::vector<char32_t>{U'\uFFFD'});  // overlong '/'
 }
 
 TEST(TextLayout, EmptyTextHasNoGlyphs) {
