@@ -1,6 +1,6 @@
 #include "engine/render/Draw2D.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 namespace spokes::Draw2D {
 
@@ -12,12 +12,12 @@ std::vector<Draw2DBatch> gQueue;
 bool Submit(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices,
             const Texture* texture, std::optional<ClipRect> clip) {
   if (indices.size() % 3 != 0) {
-    spdlog::error("Draw2D::Submit: {} indices do not make whole triangles", indices.size());
+    Log::Error("Draw2D::Submit: {} indices do not make whole triangles", indices.size());
     return false;
   }
   for (uint32_t i : indices) {
     if (i >= vertices.size()) {
-      spdlog::error("Draw2D::Submit: index {} points past the {} vertices", i, vertices.size());
+      Log::Error("Draw2D::Submit: index {} points past the {} vertices", i, vertices.size());
       return false;
     }
   }

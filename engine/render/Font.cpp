@@ -1,6 +1,6 @@
 #include "engine/render/Font.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
@@ -45,7 +45,7 @@ std::shared_ptr<Font> Font::Default(int pixelHeight) {
   std::string error;
   auto font = Load(DefaultFontPath(), pixelHeight, error);
   if (!font) {
-    spdlog::error("Font: {}", error);
+    Log::Error("Font: {}", error);
     return nullptr;
   }
   cache[pixelHeight] = font;

@@ -1,7 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <epoxy/gl.h>
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ Texture::~Texture() { ReleaseGpu(); }
 
 bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   if (!SizeMatches(width, height, rgba.size())) {
-    spdlog::error("Texture '{}': {} bytes of pixels do not make a {}x{} RGBA picture", name,
+    Log::Error("Texture '{}': {} bytes of pixels do not make a {}x{} RGBA picture", name,
                   rgba.size(), width, height);
     return false;
   }

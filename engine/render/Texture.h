@@ -6,22 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/math/MathTypes.h"
 
 namespace spokes {
 
-class Texture {
+class Texture : public Asset {
  public:
   Texture() = default;  // an empty 0x0 texture
   // Takes the pixels; a size that does not match width * height * 4 bytes gives an empty texture
   // and logs the mismatch.
   Texture(int width, int height, std::vector<uint8_t> rgba);
   Texture(int width, int height, Color fill);  // a solid-colour picture
-  ~Texture();
+  ~Texture() override;
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
-
-  std::string name;
 
   int width() const { return width_; }
   int height() const { return height_; }
