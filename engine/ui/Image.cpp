@@ -1,7 +1,5 @@
 #include "engine/ui/Image.h"
 
-#include <type_traits>
-
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
@@ -12,8 +10,7 @@ SPOKES_REGISTER_COMPONENT(Image);
 
 void Image::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
-  // Pictures are named assets in scene files once textures are assets of the engine.
-  if constexpr (std::is_base_of_v<Asset, Texture>) v.Field("sprite", sprite);
+  v.Field("sprite", sprite);
   v.Field("fillMethod", fillMethod);
   v.Field("fillAmount", fillAmount_);
   v.Field("fillOrigin", fillOrigin);

@@ -1,12 +1,11 @@
 #include "engine/ui/Text.h"
 
-#include <spdlog/spdlog.h>
-
 #include <cmath>
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/log/Log.h"
 #include "engine/render/Font.h"
 #include "engine/ui/FontAtlasMetrics.h"
 #include "engine/ui/RectTransform.h"
@@ -36,7 +35,7 @@ const Font* Text::DefaultFont() const {
     font_ = Font::Default(wanted);
     bakedSize_ = wanted;
     if (!font_)
-      spdlog::error("Text on '{}': no font available, the text is not drawn",
+      Log::Error("Text on '{}': no font available, the text is not drawn",
                     gameObject() ? gameObject()->name : "?");
   }
   return font_.get();

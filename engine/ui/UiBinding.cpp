@@ -1,11 +1,8 @@
 #include "engine/ui/UiBinding.h"
 
-#include <spdlog/spdlog.h>
-
-#include <cmath>
-
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 
 namespace spokes {
 
@@ -13,20 +10,12 @@ void UiBinding::Fields(FieldVisitor& v) {
   v.Field("target", target);
   v.Field("method", method);
   v.Field("argument", argument);
-  v.Field("stringArgument", stringArgument);
-}
-
-Argument UiBinding::argumentValue() const {
-  if (!stringArgument.empty()) return stringArgument;
-  if (std::isfinite(argument) && argument == std::trunc(argument) && std::abs(argument) < 2e9f)
-    return static_cast<int>(argument);
-  return argument;
 }
 
 bool UiBinding::Invoke(const std::string& owner, std::optional<float> value) const {
   Component* c = target.get();
   if (!c || c->IsDestroyPending()) {
-    spdlog::error("{}: the target of '{}' is missing or destroyed", owner, method);
+    Log::Error("{}: the target of '{}' is missing or destroyed", owner, method);
     return false;
   }
   const TypeRegistry& registry = TypeRegistry::Get();
@@ -42,10 +31,10 @@ bool UiBinding::Invoke(const std::string& owner, std::optional<float> value) con
     }
   }
   if (!c) {
-    spdlog::error("{}: no operation '{}' on '{}'", owner, method, target->gameObject()->name);
+    Log::Error("{}: no operation '{}' on '{}'", owner, method, target->gameObject()->name);
     return false;
   }
-  const Argument arg = value ? Argument(*value) : argumentValue();
+  const Argument arg = value ? Argument(*value) : argument;
   return registry.Invoke(*c, method, arg);
 }
 

@@ -17,15 +17,13 @@ class FieldVisitor;
 struct UiBinding {
   Ref<Component> target;
   std::string method;
-  float argument = 0;          // passed as an int when it is whole
-  std::string stringArgument;  // passed instead of `argument` when not empty
+  Argument argument;  // a number, string, bool, reference or nothing, as written
 
   void Fields(FieldVisitor& v);
 
   // Calls the method. `value` (a slider's new value) replaces the written argument. Returns
   // false, logging what is wrong and where (`owner`), when the call cannot be made.
   bool Invoke(const std::string& owner, std::optional<float> value = std::nullopt) const;
-  Argument argumentValue() const;
 };
 
 }  // namespace spokes

@@ -1,11 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -27,7 +26,7 @@ void Walk(GameObject& go, const std::function<void(GameObject&)>& visit) {
 
 void UiSystem::SetScreenSize(Vector2 pixels) {
   if (pixels.x <= 0 || pixels.y <= 0) {
-    spdlog::warn("UiSystem: ignoring a window size of {}x{}", pixels.x, pixels.y);
+    Log::Warn("UiSystem: ignoring a window size of {}x{}", pixels.x, pixels.y);
     return;
   }
   screenSize_ = pixels;

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/log/LogCapture.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/support/TempContent.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace spokes::ui_test {
@@ -31,12 +34,11 @@ class ButtonTest : public UiTest {
   }
   // The way a scene file writes a binding: the target is an object id, which reaches the field
   // as that object's first component.
-  UiBinding Bind(const std::string& method, float argument = 0, std::string text = {}) {
+  UiBinding Bind(const std::string& method, Argument argument = {}) {
     UiBinding b;
     b.target = script->gameObject()->transform();
     b.method = method;
-    b.argument = argument;
-    b.stringArgument = std::move(text);
+    b.argument = std::move(argument);
     return b;
   }
   MenuScript* script = nullptr;
@@ -46,7 +48,7 @@ class ButtonTest : public UiTest {
 
 TEST_F(ButtonTest, ClickRunsSceneBindingsInOrderWithTheirArguments) {
   button->onClick = {Bind("Play"), Bind("SelectLevel", 3), Bind("SetVolume", 0.5f),
-                     Bind("Open", 0, "Settings")};
+                     Bind("Open", std::string("Settings"))};
   int listenerCalls = 0;
   button->AddListener([&] { ++listenerCalls; });
   Tap(0, {640, 360});
@@ -93,18 +95,44 @@ TEST_F(ButtonTest, BrokenBindingsFailWithoutStoppingTheOthers) {
   UiBinding missingTarget = Bind("Play");
   missingTarget.target = nullptr;
   button->onClick = {Bind("NoSuchOperation"), missingTarget, Bind("Play")};
-  EXPECT_FALSE(button->onClick[0].Invoke("test"));
-  EXPECT_FALSE(button->onClick[1].Invoke("test"));
+  LogCapture log;
   Tap(0, {640, 360});
   Frame();
   EXPECT_THAT(script->calls, ElementsAre("Play"));
+  EXPECT_TRUE(log.Contains("Button 'PlayButton': no operation 'NoSuchOperation' on 'MainMenu'"));
+  EXPECT_TRUE(log.Contains("Button 'PlayButton': the target of 'Play' is missing"));
 }
 
 TEST_F(ButtonTest, BindingToADestroyedTargetDoesNothing) {
   button->onClick = {Bind("Play")};
   Destroy(script->gameObject());
   Frame();
-  EXPECT_FALSE(button->onClick[0].Invoke("test"));
+  LogCapture log;
+  EXPECT_FALSE(button->onClick[0].Invoke("Button 'PlayButton'"));
+  EXPECT_TRUE(log.Contains("the target of 'Play' is missing or destroyed"));
+}
+
+TEST_F(ButtonTest, BindingsComeFromTheSceneFile) {
+  test::TempContent content;
+  content.Scene("Menu", R"({ "objects": [
+    { "name": "LevelSelection", "id": "menu", "components": [ { "type": "MenuScript" } ] },
+    { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+      "children": [
+        { "name": "Level4", "components": [
+            { "type": "RectTransform", "fields": { "anchorMin": [0, 1], "anchorMax": [0, 1],
+                "anchoredPosition": [300, -200], "sizeDelta": [120, 120] } },
+            { "type": "Image", "fields": { "color": [0, 1, 0, 1] } },
+            { "type": "Button", "fields": { "onClick": [
+                { "target": { "ref": "menu" }, "method": "SelectLevel", "argument": 3 },
+                { "target": { "ref": "menu" }, "method": "Play" } ] } } ] } ] } ] })");
+  ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+  Frame();
+  Tap(0, {300, 200});
+  Frame();
+  auto* loaded = FindObjectOfType<Button>();
+  ASSERT_NE(loaded, nullptr);
+  auto* menu = GameObject::Find("LevelSelection")->GetComponent<MenuScript>();
+  EXPECT_THAT(menu->calls, ElementsAre("SelectLevel 3", "Play"));
 }
 
 }  // namespace
