@@ -29,14 +29,15 @@ bool Graphic::Raycast(Vector2 screen) const {
   const Vector2 uv = (*local - g.localMin()) / g.size();
   if (uv.x < 0 || uv.x > 1 || uv.y < 0 || uv.y > 1) return false;
   if (hitTestMask && !hitTestMask(uv)) return false;
-  return AcceptsHit(*local);
+  return AcceptsHit(*local, g);
 }
 
 void Graphic::BuildScreenMesh(UiMesh& out) const {
   out.Clear();
   const RectTransform* rt = rectTransform();
   if (!rt) return;
-  PopulateMesh(out);
+  const RectGeometry geometry = rt->geometry();
+  PopulateMesh(out, geometry);
   if (out.vertices.empty()) return;
   for (const auto& c : gameObject()->components()) {
     auto* effect = dynamic_cast<IMeshModifier*>(c.get());
@@ -45,7 +46,7 @@ void Graphic::BuildScreenMesh(UiMesh& out) const {
   }
   for (Vertex2D& v : out.vertices)
     v.color = {v.color.r * tint_.r, v.color.g * tint_.g, v.color.b * tint_.b, v.color.a * tint_.a};
-  out.ToScreen(rt->geometry());
+  out.ToScreen(geometry);
 }
 
 }  // namespace spokes

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/ui/RectGeometry.h"
 #include "engine/ui/UiMesh.h"
 
 namespace spokes {
@@ -39,13 +40,15 @@ class Graphic : public Component {
   // The picture the triangles sample (nullptr: plain colour).
   virtual const Texture* mainTexture() const { return nullptr; }
 
-  // The element's triangles in local units (y up, origin at the pivot), before effects.
-  virtual void PopulateMesh(UiMesh& out) const = 0;
+  // The element's triangles in local units (y up, origin at the pivot), before effects, for the
+  // element placed at `geometry`.
+  virtual void PopulateMesh(UiMesh& out, const RectGeometry& geometry) const = 0;
 
  protected:
   // A further per-class test for a point inside the rect, in local units.
-  virtual bool AcceptsHit(Vector2 localPoint) const {
+  virtual bool AcceptsHit(Vector2 localPoint, const RectGeometry& geometry) const {
     (void)localPoint;
+    (void)geometry;
     return true;
   }
 

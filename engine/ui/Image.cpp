@@ -2,7 +2,6 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/ui/RectTransform.h"
 
 namespace spokes {
 
@@ -19,14 +18,11 @@ void Image::Fields(FieldVisitor& v) {
   v.Field("alphaHitTestMinimumThreshold", alphaHitTestMinimumThreshold);
 }
 
-ImageShape Image::shape() const {
+ImageShape Image::shape(const RectGeometry& g) const {
   ImageShape s;
-  if (const RectTransform* rt = rectTransform()) {
-    const RectGeometry g = rt->geometry();
-    s.rectMin = g.localMin();
-    s.rectSize = g.size();
-    s.pivot = g.pivot();
-  }
+  s.rectMin = g.localMin();
+  s.rectSize = g.size();
+  s.pivot = g.pivot();
   s.color = color;
   if (sprite && !sprite->empty())
     s.pictureSize = {static_cast<float>(sprite->width()), static_cast<float>(sprite->height())};
@@ -38,11 +34,13 @@ ImageShape Image::shape() const {
   return s;
 }
 
-void Image::PopulateMesh(UiMesh& out) const { ImageMesh::Build(shape(), out); }
+void Image::PopulateMesh(UiMesh& out, const RectGeometry& geometry) const {
+  ImageMesh::Build(shape(geometry), out);
+}
 
-bool Image::AcceptsHit(Vector2 localPoint) const {
+bool Image::AcceptsHit(Vector2 localPoint, const RectGeometry& geometry) const {
   if (alphaHitTestMinimumThreshold <= 0 || !sprite || sprite->empty()) return true;
-  const auto uv = ImageMesh::PictureUv(shape(), localPoint);
+  const auto uv = ImageMesh::PictureUv(shape(geometry), localPoint);
   return uv && sprite->Sample(*uv).a >= alphaHitTestMinimumThreshold;
 }
 

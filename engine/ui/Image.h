@@ -28,11 +28,11 @@ class Image : public Graphic {
   void SetFillAmount(float amount) { fillAmount_ = ImageMesh::ClampFill(amount); }
 
   const Texture* mainTexture() const override { return sprite.get(); }
-  void PopulateMesh(UiMesh& out) const override;
-  ImageShape shape() const;  // what PopulateMesh draws, in local units
+  void PopulateMesh(UiMesh& out, const RectGeometry& geometry) const override;
+  ImageShape shape(const RectGeometry& geometry) const;  // what PopulateMesh draws
 
  protected:
-  bool AcceptsHit(Vector2 localPoint) const override;
+  bool AcceptsHit(Vector2 localPoint, const RectGeometry& geometry) const override;
 
  private:
   float fillAmount_ = 1;

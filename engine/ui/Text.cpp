@@ -26,10 +26,9 @@ void Text::SetFontMetrics(const IFontMetrics* metrics, const Texture* atlas) {
   customAtlas_ = metrics ? atlas : nullptr;
 }
 
-const Font* Text::DefaultFont() const {
+const Font* Text::DefaultFont(float pixelScale) const {
   // Three baked sizes cover small labels to big titles without blurring or wasting memory.
-  const RectTransform* rt = rectTransform();
-  const float pixels = fontSize * (rt ? rt->geometry().pixelScale() : 1.0f);
+  const float pixels = fontSize * pixelScale;
   const int wanted = pixels <= 24 ? 24 : pixels <= 48 ? 48 : 96;
   if (bakedSize_ != wanted) {  // a missing font is reported once per size, not every frame
     font_ = Font::Default(wanted);
@@ -43,19 +42,19 @@ const Font* Text::DefaultFont() const {
 
 const Texture* Text::mainTexture() const {
   if (customMetrics_) return customAtlas_;
-  const Font* font = DefaultFont();
+  // The size baked for this frame's mesh (drawing builds the mesh first).
+  const RectTransform* rt = rectTransform();
+  const Font* font = bakedSize_ ? font_.get() : DefaultFont(rt ? rt->geometry().pixelScale() : 1);
   return font ? &font->atlas() : nullptr;
 }
 
-void Text::PopulateMesh(UiMesh& out) const {
-  const RectTransform* rt = rectTransform();
-  if (!rt || text.empty()) return;
-  const RectGeometry g = rt->geometry();
+void Text::PopulateMesh(UiMesh& out, const RectGeometry& g) const {
+  if (text.empty()) return;
   TextLayoutResult layout;
   if (customMetrics_) {
     layout = TextLayout::Build(*customMetrics_, text, static_cast<float>(fontSize), alignment,
                                g.localMin(), g.size());
-  } else if (const Font* font = DefaultFont()) {
+  } else if (const Font* font = DefaultFont(g.pixelScale())) {
     layout = TextLayout::Build(FontAtlasMetrics(*font), text, static_cast<float>(fontSize),
                                alignment, g.localMin(), g.size());
   }

@@ -22,7 +22,7 @@ class Text : public Graphic {
   void Fields(FieldVisitor& v) override;
 
   const Texture* mainTexture() const override;
-  void PopulateMesh(UiMesh& out) const override;
+  void PopulateMesh(UiMesh& out, const RectGeometry& geometry) const override;
 
   // Lays out with `metrics` instead of the baked default font (tests, and a font chosen in
   // code); nullptr returns to the default. The metrics must outlive the text.
@@ -30,7 +30,7 @@ class Text : public Graphic {
 
  private:
   // The baked font for the size this text appears at on screen, shared by every text.
-  const Font* DefaultFont() const;
+  const Font* DefaultFont(float pixelScale) const;
 
   const IFontMetrics* customMetrics_ = nullptr;
   const Texture* customAtlas_ = nullptr;
