@@ -34,16 +34,17 @@ RectGeometry RectGeometry::Screen(Vector2 screenPixels, float scaleFactor) {
   return g;
 }
 
+Vector2 RectGeometry::ChildPivot(const RectLayout& l) const {
+  const Vector2 anchorLo = localMin() + l.anchorMin * size_;
+  const Vector2 anchorHi = localMin() + l.anchorMax * size_;
+  return anchorLo + (anchorHi - anchorLo) * l.pivot + l.anchoredPosition;
+}
+
 RectGeometry RectGeometry::Child(const RectLayout& l) const {
-  const Vector2 parentMin = localMin();
-  const Vector2 anchorLo = parentMin + l.anchorMin * size_;
-  const Vector2 anchorHi = parentMin + l.anchorMax * size_;
   RectGeometry g;
-  g.size_ = (anchorHi - anchorLo) + l.sizeDelta;
+  g.size_ = (l.anchorMax - l.anchorMin) * size_ + l.sizeDelta;
   g.pivot_ = l.pivot;
-  const Vector2 reference = anchorLo + (anchorHi - anchorLo) * l.pivot;
-  g.localToScreen_ =
-      localToScreen_ * Translate(reference + l.anchoredPosition) * RotateScale(l.rotation, l.scale);
+  g.localToScreen_ = localToScreen_ * Translate(ChildPivot(l)) * RotateScale(l.rotation, l.scale);
   return g;
 }
 

@@ -26,6 +26,8 @@ class RectGeometry {
   static RectGeometry Screen(Vector2 screenPixels, float scaleFactor);
 
   RectGeometry Child(const RectLayout& layout) const;  // the rect of a child laid out inside this one
+  // Where a child's pivot lands, in this rect's local units (from this rect's pivot, y up).
+  Vector2 ChildPivot(const RectLayout& layout) const;
 
   Vector2 size() const { return size_; }    // canvas units, before scale and rotation
   Vector2 pivot() const { return pivot_; }

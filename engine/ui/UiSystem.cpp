@@ -8,6 +8,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -20,6 +21,29 @@ void Walk(GameObject& go, const std::function<void(GameObject&)>& visit) {
   if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
   visit(go);
   for (Transform* child : go.transform()->children()) Walk(*child->gameObject(), visit);
+}
+
+// Puts each UI object's Transform where its layout places it: a canvas is scaled by its scale
+// factor at the origin, every element sits at its pivot in its parent's units. World positions
+// of UI objects then are window pixels from the bottom-left corner, y up.
+void SyncTransforms(GameObject& go, const RectGeometry& parent, bool isRoot, float scaleFactor) {
+  if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
+  const auto* rt = go.GetComponent<RectTransform>();
+  if (!rt) return;
+  Transform* t = go.transform();
+  RectGeometry geometry = parent;
+  if (isRoot) {
+    const Vector3 scale{scaleFactor, scaleFactor, 1};
+    if (t->localPosition() != Vector3(0)) t->SetLocalPosition(Vector3(0));
+    if (t->localScale() != scale) t->SetLocalScale(scale);
+  } else {
+    const RectLayout layout = rt->layout();
+    const Vector2 p = parent.ChildPivot(layout);
+    const Vector3 local{p.x, p.y, t->localPosition().z};
+    if (t->localPosition() != local) t->SetLocalPosition(local);
+    geometry = parent.Child(layout);
+  }
+  for (Transform* child : t->children()) SyncTransforms(*child->gameObject(), geometry, false, 1);
 }
 
 }  // namespace
@@ -73,6 +97,8 @@ void UiSystem::RefreshLayout() {
       for (Slider* slider : go.GetComponents<Slider>()) slider->UpdateVisuals();
       for (Selectable* s : go.GetComponents<Selectable>()) s->RefreshTint();
     });
+    const auto* rt = canvas->GetComponent<RectTransform>();
+    if (rt) SyncTransforms(*canvas->gameObject(), rt->geometry(), true, canvas->scaleFactor());
   }
 }
 

@@ -42,7 +42,9 @@ class UiSystem : public EngineSystem {
   // The front-most graphic under a window point that takes touches; nullptr when none.
   Graphic* Raycast(Vector2 screen) const;
 
-  void RefreshLayout();    // grids, slider fills and handles, control tints
+  // Grids, slider fills and handles, control tints; and the Transforms of UI objects, so that
+  // their world positions read as window pixels from the bottom-left corner (y up).
+  void RefreshLayout();
   void ProcessPointers();  // the pointer events of this frame
   void Draw();             // submits every graphic to the 2D overlay
 

@@ -53,5 +53,26 @@ TEST_F(RectTransformTest, ScreenPointToLocalPointIsMeasuredFromThePivotUpward) {
   EXPECT_NEAR(local->y, -75, 1e-3f);
 }
 
+TEST_F(RectTransformTest, WorldPositionsOfUiObjectsAreWindowPixelsFromTheBottomLeft) {
+  // Widgets that compare positions of UI markers read them from the Transform, as elsewhere.
+  GameObject* panel = Place(canvas, "Panel", {1080, 120}, {400, 200});
+  GameObject* marker = Place(panel, "Corner", {400, 200}, {10, 10});  // the panel's bottom-right
+  marker->transform()->SetLocalEulerAngles({0, 0, 30});  // its own turn does not move it
+  struct Case {
+    Vector2 window;
+    Vector3 panel, marker;
+  };
+  for (const Case& c : {Case{{1280, 720}, {1080, 600, 0}, {1280, 500, 0}},
+                        Case{{2560, 1440}, {2160, 1200, 0}, {2560, 1000, 0}}}) {
+    SCOPED_TRACE(c.window.x);
+    ui->SetScreenSize(c.window);
+    Frame();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(panel->transform()->position()[axis], c.panel[axis], 1e-2f);
+      EXPECT_NEAR(marker->transform()->position()[axis], c.marker[axis], 1e-2f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace spokes::ui_test
