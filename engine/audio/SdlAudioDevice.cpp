@@ -1,15 +1,16 @@
 #include "engine/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
+
+#include "engine/log/Log.h"
 
 namespace spokes {
 
 SdlAudioDevice::SdlAudioDevice(AudioFormat wanted) : format_(wanted) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    spdlog::warn("audio: no sound driver ({}); the game runs silent", SDL_GetError());
+    Log::Warn("audio: no sound driver ({}); the game runs silent", SDL_GetError());
     return;
   }
   ownsSubsystem_ = true;
@@ -25,11 +26,11 @@ SdlAudioDevice::SdlAudioDevice(AudioFormat wanted) : format_(wanted) {
   // channel count for us if the hardware differs.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    spdlog::warn("audio: cannot open a sound device ({}); the game runs silent", SDL_GetError());
+    Log::Warn("audio: cannot open a sound device ({}); the game runs silent", SDL_GetError());
     return;
   }
   format_ = AudioFormat{have.freq, want.channels};
-  spdlog::info("audio: {} Hz, {} channels on driver {}", format_.sampleRate, format_.channels,
+  Log::Info("audio: {} Hz, {} channels on driver {}", format_.sampleRate, format_.channels,
                SDL_GetCurrentAudioDriver());
 }
 
