@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/InputPointers.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 
@@ -47,6 +48,8 @@ void SyncTransforms(GameObject& go, const RectGeometry& parent, bool isRoot, flo
 }
 
 }  // namespace
+
+UiSystem::UiSystem() : source_(ReadInputPointers) {}
 
 void UiSystem::SetScreenSize(Vector2 pixels) {
   if (pixels.x <= 0 || pixels.y <= 0) {

@@ -25,7 +25,10 @@ class UiSystem : public EngineSystem {
   Vector2 screenSize() const { return screenSize_; }  // window pixels
   void SetScreenSize(Vector2 pixels);
 
-  // The live input. A pointer held last frame that the source no longer lists is cancelled.
+  UiSystem();  // reads the engine's input (ReadInputPointers)
+
+  // The live input. A pointer held last frame that the source no longer lists is cancelled;
+  // nullptr leaves only injected pointers.
   void SetPointerSource(PointerSource source) { source_ = std::move(source); }
   // Queues a pointer change for the next UI pass, applied in the order given; an injected
   // pointer stays down until injected up (tests and tools drive the UI through this).

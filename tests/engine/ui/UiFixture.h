@@ -38,6 +38,7 @@ class UiTest : public ::testing::Test {
   UiTest() {
     engine.CreateScene("Ui");
     ui = engine.AddSystem(std::make_unique<UiSystem>());
+    ui->SetPointerSource(nullptr);  // tests inject pointers; the process's input stays out
     canvas = MakeCanvas("Canvas");
   }
 
