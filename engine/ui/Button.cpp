@@ -14,7 +14,9 @@ void Button::Fields(FieldVisitor& v) {
   v.Field("onClick", onClick);
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Click(); }
+void Button::OnPointerClick(const PointerEventData&) {
+  Click();
+}
 
 void Button::Click() {
   if (!IsInteractable()) return;

@@ -17,8 +17,8 @@ class Canvas : public Component {
 
   void Fields(FieldVisitor& v) override;
 
-  float scaleFactor() const;   // window pixels per canvas unit
-  bool isRootCanvas() const;   // no canvas above it; a nested canvas lays out like a panel
+  float scaleFactor() const;  // window pixels per canvas unit
+  bool isRootCanvas() const;  // no canvas above it; a nested canvas lays out like a panel
 
   // Window size the UI lays out against: the UI system's, or the reference 1280x720 without one.
   static Vector2 screenSize();

@@ -8,6 +8,7 @@ namespace spokes {
 
 // Pixels per canvas unit. match 0 follows the width, 1 the height; a window or reference with a
 // side of zero (a minimised window) gives 1 rather than zero or infinity.
-float CanvasScaleFactor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight);
+float CanvasScaleFactor(Vector2 screenPixels, Vector2 referenceResolution,
+                        float matchWidthOrHeight);
 
 }  // namespace spokes

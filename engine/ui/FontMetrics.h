@@ -7,11 +7,11 @@ namespace spokes {
 
 // One glyph, measured in pixels at the font's pixelHeight().
 struct GlyphInfo {
-  float advance = 0;          // pen movement to the next glyph
-  Vector2 offset{0, 0};       // top-left of the glyph box from the pen on the baseline, y down
-  Vector2 size{0, 0};         // glyph box; zero for blanks such as the space
-  Vector2 uvMin{0, 0};        // atlas corner at the box's top-left
-  Vector2 uvMax{0, 0};        // atlas corner at the box's bottom-right
+  float advance = 0;     // pen movement to the next glyph
+  Vector2 offset{0, 0};  // top-left of the glyph box from the pen on the baseline, y down
+  Vector2 size{0, 0};    // glyph box; zero for blanks such as the space
+  Vector2 uvMin{0, 0};   // atlas corner at the box's top-left
+  Vector2 uvMax{0, 0};   // atlas corner at the box's bottom-right
 };
 
 class IFontMetrics {

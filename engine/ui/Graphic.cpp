@@ -17,7 +17,9 @@ void Graphic::Fields(FieldVisitor& v) {
   v.Field("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  return GetComponent<RectTransform>();
+}
 
 bool Graphic::Raycast(Vector2 screen) const {
   if (!raycastTarget || !isActiveAndEnabled()) return false;

@@ -54,8 +54,8 @@ void GridLayoutGroup::SetLayout() {
   const int rows = (count + cols - 1) / cols;
   const Vector2 block{cols * cellSize.x + (cols - 1) * spacing.x,
                       rows * cellSize.y + (rows - 1) * spacing.y};
-  const Vector2 area = own->rectSize() - Vector2(padding.left + padding.right,
-                                                 padding.top + padding.bottom);
+  const Vector2 area =
+      own->rectSize() - Vector2(padding.left + padding.right, padding.top + padding.bottom);
   // Offsets of the block from the top-left of the padded area (x right, y down).
   const float alignX[] = {0, 0.5f, 1};
   const float alignY[] = {0, 0.5f, 1};

@@ -16,7 +16,7 @@ class Image : public Graphic {
  public:
   std::shared_ptr<Texture> sprite;  // null: a plain rectangle of `color`
   FillMethod fillMethod = FillMethod::None;
-  int fillOrigin = 0;               // see ImageShape::fillOrigin
+  int fillOrigin = 0;  // see ImageShape::fillOrigin
   bool fillClockwise = true;
   bool preserveAspect = false;
   // Touches hit only where the picture's alpha is at least this; 0 takes the whole rect.

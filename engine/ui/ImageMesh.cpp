@@ -90,12 +90,16 @@ void ImageMesh::Build(const ImageShape& s, UiMesh& out) {
     case FillMethod::None:
       break;
     case FillMethod::Horizontal:
-      if (s.fillOrigin == 1) min.x = max.x - drawn.size.x * amount;
-      else max.x = min.x + drawn.size.x * amount;
+      if (s.fillOrigin == 1)
+        min.x = max.x - drawn.size.x * amount;
+      else
+        max.x = min.x + drawn.size.x * amount;
       break;
     case FillMethod::Vertical:
-      if (s.fillOrigin == 1) min.y = max.y - drawn.size.y * amount;
-      else max.y = min.y + drawn.size.y * amount;
+      if (s.fillOrigin == 1)
+        min.y = max.y - drawn.size.y * amount;
+      else
+        max.y = min.y + drawn.size.y * amount;
       break;
     case FillMethod::Radial360:
       if (amount < 1) {

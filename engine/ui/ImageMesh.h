@@ -11,14 +11,14 @@ namespace spokes {
 enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
 
 struct ImageShape {
-  Vector2 rectMin{0, 0};      // local units, y up
+  Vector2 rectMin{0, 0};  // local units, y up
   Vector2 rectSize{0, 0};
   Vector2 pivot{0.5f, 0.5f};  // where a preserved-aspect picture keeps its place
   Color color{};
   Vector2 pictureSize{0, 0};  // pixels; zero for a plain rectangle
   bool preserveAspect = false;
   FillMethod fillMethod = FillMethod::None;
-  float fillAmount = 1;       // clamped to 0..1
+  float fillAmount = 1;  // clamped to 0..1
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: 0 bottom, 1 right,
   // 2 top, 3 left.
   int fillOrigin = 0;

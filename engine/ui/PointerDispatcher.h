@@ -19,7 +19,7 @@ struct PointerSample {
   int id = 0;              // mouse = -1, touches = their finger id
   Vector2 position{0, 0};  // window pixels, origin top-left, y down
   bool down = false;
-  bool canceled = false;   // with down == false: lifted without a click (the system took it)
+  bool canceled = false;  // with down == false: lifted without a click (the system took it)
 };
 
 class PointerDispatcher {

@@ -70,6 +70,8 @@ bool RectGeometry::Contains(Vector2 screen) const {
   return uv && uv->x >= 0 && uv->x <= 1 && uv->y >= 0 && uv->y <= 1;
 }
 
-float RectGeometry::pixelScale() const { return glm::length(Vector2(localToScreen_[0])); }
+float RectGeometry::pixelScale() const {
+  return glm::length(Vector2(localToScreen_[0]));
+}
 
 }  // namespace spokes

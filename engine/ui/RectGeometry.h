@@ -11,13 +11,13 @@ namespace spokes {
 
 // Layout inputs of one element relative to its parent, in canvas units.
 struct RectLayout {
-  Vector2 anchorMin{0.5f, 0.5f};        // parent-relative corner of the anchor box, (0,0) = bottom-left
-  Vector2 anchorMax{0.5f, 0.5f};        // (1,1) = top-right; min == max anchors to a point
-  Vector2 pivot{0.5f, 0.5f};            // point of the element that anchoredPosition places
-  Vector2 anchoredPosition{0, 0};       // pivot offset from the anchor reference point
-  Vector2 sizeDelta{100, 100};          // size beyond the anchor box (the size when anchors meet)
-  Vector2 scale{1, 1};                  // about the pivot
-  float rotation = 0;                   // degrees about the pivot, counter-clockwise on screen
+  Vector2 anchorMin{0.5f, 0.5f};   // parent-relative corner of the anchor box, (0,0) = bottom-left
+  Vector2 anchorMax{0.5f, 0.5f};   // (1,1) = top-right; min == max anchors to a point
+  Vector2 pivot{0.5f, 0.5f};       // point of the element that anchoredPosition places
+  Vector2 anchoredPosition{0, 0};  // pivot offset from the anchor reference point
+  Vector2 sizeDelta{100, 100};     // size beyond the anchor box (the size when anchors meet)
+  Vector2 scale{1, 1};             // about the pivot
+  float rotation = 0;              // degrees about the pivot, counter-clockwise on screen
 };
 
 class RectGeometry {
@@ -25,13 +25,14 @@ class RectGeometry {
   // The whole window as a canvas: its size in canvas units is the pixel size / scaleFactor.
   static RectGeometry Screen(Vector2 screenPixels, float scaleFactor);
 
-  RectGeometry Child(const RectLayout& layout) const;  // the rect of a child laid out inside this one
+  RectGeometry Child(
+      const RectLayout& layout) const;  // the rect of a child laid out inside this one
   // Where a child's pivot lands, in this rect's local units (from this rect's pivot, y up).
   Vector2 ChildPivot(const RectLayout& layout) const;
 
-  Vector2 size() const { return size_; }    // canvas units, before scale and rotation
+  Vector2 size() const { return size_; }  // canvas units, before scale and rotation
   Vector2 pivot() const { return pivot_; }
-  Vector2 localMin() const { return -pivot_ * size_; }          // bottom-left, relative to the pivot
+  Vector2 localMin() const { return -pivot_ * size_; }  // bottom-left, relative to the pivot
   Vector2 localMax() const { return (Vector2(1) - pivot_) * size_; }  // top-right
   const glm::mat3& localToScreen() const { return localToScreen_; }
 

@@ -41,6 +41,11 @@ RectGeometry RectTransform::geometry() const {
   if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
     return RectGeometry::Screen(Canvas::screenSize(), canvas->scaleFactor());
   if (const RectTransform* parent = parentRect()) return parent->geometry().Child(layout());
+  // Directly under a canvas object that has no rect of its own: the canvas still covers the window.
+  if (Transform* p = transform()->parent())
+    if (const Canvas* canvas = p->gameObject()->GetComponent<Canvas>();
+        canvas && canvas->isRootCanvas())
+      return RectGeometry::Screen(Canvas::screenSize(), canvas->scaleFactor()).Child(layout());
   return RectGeometry::Screen(Canvas::screenSize(), 1).Child(layout());
 }
 

@@ -25,17 +25,24 @@ Graphic* Selectable::tintTarget() const {
 void Selectable::RefreshTint() {
   Graphic* g = tintTarget();
   if (!g) return;
-  if (!interactable) g->SetTint(disabledColor);
-  else if (isPressed()) g->SetTint(pressedColor);
-  else g->SetTint(normalColor);
+  if (!interactable)
+    g->SetTint(disabledColor);
+  else if (isPressed())
+    g->SetTint(pressedColor);
+  else
+    g->SetTint(normalColor);
 }
 
 void Selectable::OnPointerDown(const PointerEventData& e) {
   if (IsInteractable()) pressedBy_.insert(e.pointerId);
 }
 
-void Selectable::OnPointerUp(const PointerEventData& e) { pressedBy_.erase(e.pointerId); }
+void Selectable::OnPointerUp(const PointerEventData& e) {
+  pressedBy_.erase(e.pointerId);
+}
 
-void Selectable::OnDisable() { pressedBy_.clear(); }
+void Selectable::OnDisable() {
+  pressedBy_.clear();
+}
 
 }  // namespace spokes

@@ -14,9 +14,9 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   static constexpr const char* kTypeName = "Selectable";
   const char* TypeName() const override { return kTypeName; }
 
-  bool interactable = true;      // false: presses and clicks are ignored (the control still
-                                 // blocks touches to what lies behind it)
-  Ref<Graphic> targetGraphic;    // tinted by state; unset: the graphic on the same object
+  bool interactable = true;    // false: presses and clicks are ignored (the control still
+                               // blocks touches to what lies behind it)
+  Ref<Graphic> targetGraphic;  // tinted by state; unset: the graphic on the same object
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

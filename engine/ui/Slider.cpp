@@ -30,7 +30,9 @@ float Slider::Constrain(float v) const {
   return wholeNumbers ? std::round(v) : v;
 }
 
-float Slider::value() const { return Constrain(value_); }
+float Slider::value() const {
+  return Constrain(value_);
+}
 
 void Slider::SetValueWithoutNotify(float v) {
   value_ = Constrain(v);
@@ -51,7 +53,9 @@ float Slider::normalizedValue() const {
   return std::clamp((value() - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * t); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(minValue + (maxValue - minValue) * t);
+}
 
 void Slider::UpdateVisuals() {
   float t = normalizedValue();

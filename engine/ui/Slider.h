@@ -20,18 +20,18 @@ class Slider : public Selectable, public IDragHandler {
   float maxValue = 1;
   bool wholeNumbers = false;
   Direction direction = Direction::LeftToRight;
-  Ref<RectTransform> fillRect;    // stretched from the start to the value
-  Ref<RectTransform> handleRect;  // placed at the value
+  Ref<RectTransform> fillRect;            // stretched from the start to the value
+  Ref<RectTransform> handleRect;          // placed at the value
   std::vector<UiBinding> onValueChanged;  // called with the new value
 
   void Fields(FieldVisitor& v) override;
 
-  float value() const;                  // within min..max (rounded with wholeNumbers)
-  void SetValue(float v);               // runs onValueChanged when the value changes
+  float value() const;     // within min..max (rounded with wholeNumbers)
+  void SetValue(float v);  // runs onValueChanged when the value changes
   void SetValueWithoutNotify(float v);
-  float normalizedValue() const;        // 0 at minValue, 1 at maxValue
+  float normalizedValue() const;  // 0 at minValue, 1 at maxValue
   void SetNormalizedValue(float t);
-  void UpdateVisuals();                 // moves the fill and handle to the value
+  void UpdateVisuals();  // moves the fill and handle to the value
 
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;

@@ -35,7 +35,7 @@ const Font* Text::DefaultFont(float pixelScale) const {
     bakedSize_ = wanted;
     if (!font_)
       Log::Error("Text on '{}': no font available, the text is not drawn",
-                    gameObject() ? gameObject()->name : "?");
+                 gameObject() ? gameObject()->name : "?");
   }
   return font_.get();
 }

@@ -27,7 +27,9 @@ bool Resolve(const IFontMetrics& font, char32_t& codepoint, GlyphInfo& out) {
   return false;
 }
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsSpace(char32_t c) {
+  return c == U' ' || c == U'\t';
+}
 
 float PenAfter(const IFontMetrics& font, const std::vector<Placed>& glyphs) {
   float pen = 0;
@@ -96,7 +98,8 @@ TextLayoutResult TextLayout::Build(const IFontMetrics& font, std::string_view ut
 
   const float ascent = font.ascent() * scale;
   const float lineHeight = (font.ascent() + font.descent() + font.lineGap()) * scale;
-  const float blockHeight = (lines.size() - 1) * lineHeight + (font.ascent() + font.descent()) * scale;
+  const float blockHeight =
+      (lines.size() - 1) * lineHeight + (font.ascent() + font.descent()) * scale;
   const int row = static_cast<int>(alignment) / 3;
   const int column = static_cast<int>(alignment) % 3;
   const float top = rectMin.y + rectSize.y;

@@ -12,9 +12,15 @@ namespace spokes {
 
 // Where text sits in its rectangle (scene files give the number).
 enum class TextAnchor {
-  UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-  MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-  LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+  UpperLeft = 0,
+  UpperCenter = 1,
+  UpperRight = 2,
+  MiddleLeft = 3,
+  MiddleCenter = 4,
+  MiddleRight = 5,
+  LowerLeft = 6,
+  LowerCenter = 7,
+  LowerRight = 8,
 };
 
 struct GlyphQuad {
@@ -27,7 +33,7 @@ struct GlyphQuad {
 struct TextLayoutResult {
   std::vector<GlyphQuad> glyphs;  // visible glyphs only, in reading order
   int lineCount = 0;
-  float lineHeight = 0;           // local units between baselines
+  float lineHeight = 0;  // local units between baselines
 };
 
 class TextLayout {

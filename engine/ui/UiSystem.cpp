@@ -8,9 +8,9 @@
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/InputPointers.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 
@@ -30,7 +30,7 @@ void Walk(GameObject& go, const std::function<void(GameObject&)>& visit) {
 void SyncTransforms(GameObject& go, const RectGeometry& parent, bool isRoot, float scaleFactor) {
   if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
   const auto* rt = go.GetComponent<RectTransform>();
-  if (!rt) return;
+  if (!rt && !isRoot) return;
   Transform* t = go.transform();
   RectGeometry geometry = parent;
   if (isRoot) {
@@ -63,14 +63,17 @@ void UiSystem::InjectPointer(int id, Vector2 position, bool down) {
   injected_.push_back({id, position, down, false});
 }
 
-void UiSystem::CancelPointer(int id) { injected_.push_back({id, {0, 0}, false, true}); }
+void UiSystem::CancelPointer(int id) {
+  injected_.push_back({id, {0, 0}, false, true});
+}
 
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
   std::vector<Canvas*> canvases;
   for (Canvas* c : FindObjectsOfType<Canvas>())
     if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   return canvases;
 }
 
@@ -100,8 +103,8 @@ void UiSystem::RefreshLayout() {
       for (Slider* slider : go.GetComponents<Slider>()) slider->UpdateVisuals();
       for (Selectable* s : go.GetComponents<Selectable>()) s->RefreshTint();
     });
-    const auto* rt = canvas->GetComponent<RectTransform>();
-    if (rt) SyncTransforms(*canvas->gameObject(), rt->geometry(), true, canvas->scaleFactor());
+    const float scale = canvas->scaleFactor();
+    SyncTransforms(*canvas->gameObject(), RectGeometry::Screen(screenSize_, scale), true, scale);
   }
 }
 

@@ -5,8 +5,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/log/LogCapture.h"
 #include "engine/scene/SceneManager.h"
-#include "tests/support/TempContent.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/TempContent.h"
 
 namespace spokes::ui_test {
 namespace {

@@ -19,7 +19,8 @@ class HeightGradient : public Component, public IMeshModifier {
  public:
   void ModifyMesh(std::vector<Vertex2D>& vertices) override {
     float lo = 1e9f, hi = -1e9f;
-    for (const Vertex2D& v : vertices) lo = std::min(lo, v.position.y), hi = std::max(hi, v.position.y);
+    for (const Vertex2D& v : vertices)
+      lo = std::min(lo, v.position.y), hi = std::max(hi, v.position.y);
     for (Vertex2D& v : vertices) {
       const float t = hi > lo ? (v.position.y - lo) / (hi - lo) : 1;
       v.color = {t, t, t, 1};

@@ -16,7 +16,8 @@ class GridLayoutGroupTest : public UiTest {
     grid->cellSize = {100, 50};
     grid->spacing = {10, 10};
     grid->constraintCount = 2;
-    for (int i = 0; i < 5; ++i) cells.push_back(PlaceImage(go, "Level" + std::to_string(i), {0, 0}, {1, 1}));
+    for (int i = 0; i < 5; ++i)
+      cells.push_back(PlaceImage(go, "Level" + std::to_string(i), {0, 0}, {1, 1}));
   }
   // Top-left corner of a cell on the window.
   Vector2 Corner(int i) {
@@ -33,8 +34,8 @@ TEST_F(GridLayoutGroupTest, FillsRowsFromTheTopLeft) {
     int cell;
     Vector2 corner;
   };
-  for (const Case c : {Case{0, {100, 100}}, Case{1, {210, 100}}, Case{3, {210, 160}},
-                       Case{4, {100, 220}}}) {
+  for (const Case c :
+       {Case{0, {100, 100}}, Case{1, {210, 100}}, Case{3, {210, 160}}, Case{4, {100, 220}}}) {
     EXPECT_EQ(Corner(c.cell), c.corner) << c.cell;
     EXPECT_EQ(cells[c.cell]->GetComponent<RectTransform>()->rectSize(), Vector2(100, 50));
   }
@@ -42,7 +43,7 @@ TEST_F(GridLayoutGroupTest, FillsRowsFromTheTopLeft) {
 
 TEST_F(GridLayoutGroupTest, AlignmentPaddingAndHiddenCells) {
   grid->childAlignment = TextAnchor::MiddleCenter;
-  grid->padding.left = 20;  // the padded area is 280 wide from x = 120
+  grid->padding.left = 20;     // the padded area is 280 wide from x = 120
   cells[4]->SetActive(false);  // two rows of two: a block 210 x 110
   Frame();
   EXPECT_EQ(Corner(0), Vector2(120 + 35, 100 + 45));

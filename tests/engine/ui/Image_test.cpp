@@ -72,7 +72,8 @@ TEST(ImageMesh, LinearFillsCoverTheirShareFromTheirOrigin) {
 
 TEST(ImageMesh, EmptyFillsDrawNothing) {
   for (float amount : {0.0f, -0.5f, std::numeric_limits<float>::quiet_NaN()}) {
-    for (FillMethod method : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial360}) {
+    for (FillMethod method :
+         {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial360}) {
       UiMesh m;
       ImageMesh::Build(Bar(method, amount), m);
       EXPECT_TRUE(m.vertices.empty()) << amount << " " << static_cast<int>(method);
@@ -88,8 +89,9 @@ TEST(ImageMesh, RadialFillSweepsItsAngleAroundTheCentre) {
     float amount;
     float area;  // of a 100 x 100 picture
   };
-  const Case cases[] = {{0.125f, 1250}, {0.25f, 2500}, {0.5f, 5000}, {0.875f, 8750}, {1.0f, 10000},
-                        {0.1f, 1250 * std::tan(glm::radians(36.0f))}};
+  const Case cases[] = {{0.125f, 1250}, {0.25f, 2500},
+                        {0.5f, 5000},   {0.875f, 8750},
+                        {1.0f, 10000},  {0.1f, 1250 * std::tan(glm::radians(36.0f))}};
   for (const Case& c : cases) {
     for (int origin : {0, 1, 2, 3}) {
       for (bool clockwise : {true, false}) {
@@ -150,7 +152,8 @@ TEST(Image, FillAmountAlwaysReadsWithinZeroToOne) {
 
 // A 2x1 picture: the left texel transparent, the right one opaque.
 std::shared_ptr<Texture> HalfTransparent(uint8_t leftAlpha) {
-  return std::make_shared<Texture>(2, 1, std::vector<uint8_t>{255, 255, 255, leftAlpha, 255, 255, 255, 255});
+  return std::make_shared<Texture>(
+      2, 1, std::vector<uint8_t>{255, 255, 255, leftAlpha, 255, 255, 255, 255});
 }
 
 class ImageHitTest : public UiTest {};

@@ -52,22 +52,35 @@ TEST(RectGeometry, AnchorsAndPivotsPlaceElementsInWindowPixels) {
     Box expected;
   };
   const Case cases[] = {
-      {"centred point anchor", 1, Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}),
+      {"centred point anchor",
+       1,
+       Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}),
        {590, 335, 690, 385}},
-      {"stretched over the whole canvas", 1, Layout({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}),
+      {"stretched over the whole canvas",
+       1,
+       Layout({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}),
        {0, 0, 1280, 720}},
-      {"bottom-left corner, y up", 1, Layout({0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
+      {"bottom-left corner, y up",
+       1,
+       Layout({0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
        {10, 650, 110, 700}},
-      {"top-right corner with its pivot", 1, Layout({1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}),
+      {"top-right corner with its pivot",
+       1,
+       Layout({1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}),
        {1170, 10, 1270, 60}},
-      {"bar stretched along the bottom", 1, Layout({0, 0}, {1, 0}, {.5f, 0}, {0, 40}, {-200, 30}),
+      {"bar stretched along the bottom",
+       1,
+       Layout({0, 0}, {1, 0}, {.5f, 0}, {0, 40}, {-200, 30}),
        {100, 650, 1180, 680}},
-      {"twice the pixels per unit", 2, Layout({0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
+      {"twice the pixels per unit",
+       2,
+       Layout({0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}),
        {20, 1300, 220, 1400}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const RectGeometry screen = RectGeometry::Screen(Vector2(1280, 720) * c.scaleFactor, c.scaleFactor);
+    const RectGeometry screen =
+        RectGeometry::Screen(Vector2(1280, 720) * c.scaleFactor, c.scaleFactor);
     ExpectBox(ScreenBox(screen.Child(c.layout)), c.expected);
   }
 }
@@ -130,9 +143,9 @@ TEST(CanvasScale, MatchesHalfWidthHalfHeightInLogSpace) {
     float expected;
   };
   const Case cases[] = {
-      {{1280, 720}, 0.5f, 1},      {{2560, 1440}, 0.5f, 2},  {{640, 360}, 0.5f, 0.5f},
-      {{2560, 360}, 0.5f, 1},      // twice as wide, half as tall
-      {{2560, 720}, 0.0f, 2},      {{2560, 720}, 1.0f, 1},   {{0, 720}, 0.5f, 1},
+      {{1280, 720}, 0.5f, 1}, {{2560, 1440}, 0.5f, 2}, {{640, 360}, 0.5f, 0.5f},
+      {{2560, 360}, 0.5f, 1},  // twice as wide, half as tall
+      {{2560, 720}, 0.0f, 2}, {{2560, 720}, 1.0f, 1},  {{0, 720}, 0.5f, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);

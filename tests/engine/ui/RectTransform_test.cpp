@@ -15,14 +15,26 @@ TEST_F(RectTransformTest, CanvasScalesTheLayoutToTheWindow) {
     Vector2 window;
     Vector2 centre;  // window pixels
   };
-  for (const Case c : {Case{{1280, 720}, {100, 50}}, Case{{2560, 1440}, {200, 100}},
-                       Case{{640, 360}, {50, 25}}}) {
+  for (const Case c :
+       {Case{{1280, 720}, {100, 50}}, Case{{2560, 1440}, {200, 100}}, Case{{640, 360}, {50, 25}}}) {
     ui->SetScreenSize(c.window);
     const RectGeometry g = corner->GetComponent<RectTransform>()->geometry();
     const Vector2 centre = g.LocalToScreen({0, 0});
     EXPECT_NEAR(centre.x, c.centre.x, 1e-3f) << c.window.x;
     EXPECT_NEAR(centre.y, c.centre.y, 1e-3f) << c.window.x;
   }
+}
+
+TEST_F(RectTransformTest, CanvasWithoutARectOfItsOwnStillScalesItsChildren) {
+  GameObject* bare = GameObject::Create("Hud");
+  bare->AddComponent<Canvas>();
+  GameObject* timer = Place(bare, "Timer", {100, 50}, {200, 100});
+  ui->SetScreenSize({2560, 1440});
+  Frame();
+  const Vector2 centre = timer->GetComponent<RectTransform>()->geometry().LocalToScreen({0, 0});
+  EXPECT_NEAR(centre.x, 200, 1e-3f);
+  EXPECT_NEAR(centre.y, 100, 1e-3f);
+  EXPECT_NEAR(timer->transform()->position().y, 1440 - 100, 1e-2f);
 }
 
 TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsKeepsTheAnchors) {

@@ -117,7 +117,8 @@ TEST_F(SliderTest, NonInteractableSliderIgnoresThePointer) {
 
 }  // namespace
 
-SPOKES_REGISTER_COMPONENT(VolumeScript,
-                          [](TypeBuilder<VolumeScript>& t) { t.Method("SetSound", &VolumeScript::SetSound); });
+SPOKES_REGISTER_COMPONENT(VolumeScript, [](TypeBuilder<VolumeScript>& t) {
+  t.Method("SetSound", &VolumeScript::SetSound);
+});
 
 }  // namespace spokes::ui_test

@@ -61,7 +61,8 @@ class UiTest : public ::testing::Test {
     return go;
   }
 
-  GameObject* PlaceImage(GameObject* parent, const std::string& name, Vector2 centre, Vector2 size) {
+  GameObject* PlaceImage(GameObject* parent, const std::string& name, Vector2 centre,
+                         Vector2 size) {
     GameObject* go = Place(parent, name, centre, size);
     go->AddComponent<Image>();
     return go;

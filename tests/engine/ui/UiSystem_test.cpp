@@ -54,7 +54,8 @@ TEST_F(UiSystemTest, HoldButtonReportsPressUntilTheSameFingerLifts) {
 
 TEST_F(UiSystemTest, TwoThumbsHoldTwoButtonsAtOnce) {
   auto* left = PlaceImage(canvas, "Left", {100, 600}, {120, 120})->AddComponent<HoldRecorder>();
-  auto* forward = PlaceImage(canvas, "Forward", {1100, 600}, {120, 120})->AddComponent<HoldRecorder>();
+  auto* forward =
+      PlaceImage(canvas, "Forward", {1100, 600}, {120, 120})->AddComponent<HoldRecorder>();
   left->direction = -1;
 
   Touch(0, {100, 600}, true);
@@ -109,8 +110,10 @@ TEST_F(UiSystemTest, ClickNeedsReleaseOverTheSameElementAndNoCancel) {
     auto* counter = go->AddComponent<ClickCounter>();
     Touch(0, {640, 360}, true);
     Frame();
-    if (c.cancel) ui->CancelPointer(0);
-    else Touch(0, c.releaseAt, false);
+    if (c.cancel)
+      ui->CancelPointer(0);
+    else
+      Touch(0, c.releaseAt, false);
     Frame();
     EXPECT_EQ(counter->clicks, c.clicks);
     go->SetActive(false);
@@ -122,7 +125,8 @@ TEST_F(UiSystemTest, FrontMostElementTakesTheTouch) {
   // even when it comes first in the scene.
   GameObject* top = MakeCanvas("Popup", 5);
   auto* below = PlaceImage(canvas, "Below", {640, 360}, {300, 300})->AddComponent<ClickCounter>();
-  auto* sibling = PlaceImage(canvas, "Sibling", {640, 360}, {200, 200})->AddComponent<ClickCounter>();
+  auto* sibling =
+      PlaceImage(canvas, "Sibling", {640, 360}, {200, 200})->AddComponent<ClickCounter>();
   auto* popup = PlaceImage(top, "Dialog", {700, 360}, {100, 100})->AddComponent<ClickCounter>();
   top->transform()->SetSiblingIndex(0);
 
