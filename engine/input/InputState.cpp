@@ -113,7 +113,8 @@ void InputState::ControllerRemoved(int id) {
     auto it = std::find_if(controllers_.begin(), controllers_.end(),
                            [id](const Controller& c) { return c.id == id; });
     if (it == controllers_.end()) return;
-    removedHeld_ |= it->held;  // what it held counts as released in this frame
+    // What it held, or let go of in this frame, counts as released in this frame.
+    removedUps_ |= it->held | it->up;
     controllers_.erase(it);
   });
 }
@@ -160,7 +161,7 @@ void InputState::Reset() {
   mousePosition_ = mouseDelta_ = {0, 0};
   touches_.clear();
   controllers_.clear();
-  removedHeld_.reset();
+  removedUps_.reset();
   acceleration_ = {0, 0, 0};
   smoothed_[0] = smoothed_[1] = 0;
   frameSeconds_ = 0;
@@ -182,7 +183,7 @@ void InputState::BeginFrame(float frameSeconds) {
   mouseUp_.reset();
   mouseDelta_ = {0, 0};
   for (Controller& c : controllers_) c.down.reset(), c.up.reset();
-  removedHeld_.reset();
+  removedUps_.reset();
   std::erase_if(touches_, [](const TouchSlot& t) {
     return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
   });
@@ -372,7 +373,7 @@ bool InputState::GetControllerButtonUp(ControllerButton button) {
   Apply();
   if (button == ControllerButton::Count) return false;
   const int b = ButtonSlot(button);
-  return removedHeld_[b] || std::any_of(controllers_.begin(), controllers_.end(),
+  return removedUps_[b] || std::any_of(controllers_.begin(), controllers_.end(),
                                         [b](const Controller& c) { return c.up[b]; });
 }
 

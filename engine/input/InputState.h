@@ -118,7 +118,7 @@ class InputState {
   Vector2 mouseDelta_{0, 0};
   std::vector<TouchSlot> touches_;
   std::vector<Controller> controllers_;
-  std::bitset<kButtons> removedHeld_;  // buttons held by controllers unplugged this frame
+  std::bitset<kButtons> removedUps_;  // releases on controllers unplugged in this frame
   Vector3 acceleration_{0, 0, 0};
   float smoothed_[2] = {0, 0};  // Horizontal, Vertical from keys and d-pad
   float frameSeconds_ = 0;

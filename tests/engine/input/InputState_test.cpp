@@ -250,6 +250,17 @@ TEST(InputState, ControllersComeAndGoAndUnplugReleasesTheirButtons) {
   EXPECT_FALSE(in.GetControllerButtonUp(ControllerButton::A));
 }
 
+TEST(InputState, AReleaseJustBeforeUnpluggingIsNotLost) {
+  InputState in;
+  in.ControllerAdded(2, "pad");
+  in.ControllerButtonDown(2, ControllerButton::Start);
+  in.BeginFrame(kFrame);
+  in.BeginFrame(kFrame);
+  in.ControllerButtonUp(2, ControllerButton::Start);  // a controller resets its buttons ...
+  in.ControllerRemoved(2);                            // ... as it goes
+  EXPECT_TRUE(in.GetControllerButtonUp(ControllerButton::Start));
+}
+
 TEST(InputState, ControllerDirectionsFromDpadOrStickPastHalf) {
   struct Case {
     const char* name;
