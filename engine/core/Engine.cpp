@@ -200,6 +200,7 @@ void Engine::UnloadScene(Scene& scene) {
 }
 
 void Engine::UnloadSceneNow(Scene& scene) {
+  EngineBusy busy;
   scene.loaded_ = false;
   std::vector<Transform*> roots = scene.roots_;
   for (Transform* r : roots) CallDisableAndDestroy(*r->gameObject());
@@ -274,6 +275,7 @@ void Engine::UpdateActiveInHierarchy(GameObject& go, std::vector<GameObject*>& b
 }
 
 void Engine::Activate(GameObject& root) {
+  EngineBusy busy;
   OnHierarchyChanged(root);
   // Objects made under a construction scope may already count as active; wake what is not awake.
   if (!constructing() && root.activeInHierarchy_) AwakeSubtree(root);
@@ -282,6 +284,7 @@ void Engine::Activate(GameObject& root) {
 void Engine::OnHierarchyChanged(GameObject& go) {
   MarkStructureChanged();
   if (constructing()) return;
+  EngineBusy busy;
   std::vector<GameObject*> on, off;
   UpdateActiveInHierarchy(go, on, off);
   for (GameObject* g : off) {  // parents come first in the list
@@ -303,6 +306,7 @@ void Engine::OnHierarchyChanged(GameObject& go) {
 void Engine::OnComponentAdded(Component& c) {
   MarkStructureChanged();
   if (constructing()) return;
+  EngineBusy busy;
   GameObject* go = c.gameObject_;
   if (!go || !go->activeInHierarchy_) return;
   if (!c.awoken_) {
@@ -334,7 +338,17 @@ void Engine::Destroy(Object* o, float delay) {
   }
   destroyQueue_.push_back({o->Handle(), -1});
   MarkStructureChanged();
-  if (!inFrame_) ProcessDestroyQueue();
+  if (!inFrame_ && !detail::InEngineCode()) FlushDestroyed();
+}
+
+void Engine::FlushDestroyed() {
+  if (flushing_) return;
+  flushing_ = true;
+  {
+    EngineBusy busy;
+    ProcessDestroyQueue();
+  }
+  flushing_ = false;
 }
 
 void Engine::ProcessDestroyQueue() {
@@ -459,6 +473,24 @@ void Engine::DestroyAll() {
 }
 
 namespace detail {
+
+namespace {
+int& EngineCodeDepth() {
+  static int depth = 0;
+  return depth;
+}
+}  // namespace
+
+void EnterEngineCode() { ++EngineCodeDepth(); }
+
+void LeaveEngineCode() {
+  if (--EngineCodeDepth() > 0) return;
+  Engine* e = Engine::CurrentOrNull();
+  if (e && !e->inFrame()) e->FlushDestroyed();
+}
+
+bool InEngineCode() { return EngineCodeDepth() > 0; }
+
 void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;
