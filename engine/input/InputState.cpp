@@ -8,9 +8,15 @@
 namespace spokes {
 namespace {
 
-int KeySlot(KeyCode key) { return static_cast<int>(key); }
-bool ValidKey(KeyCode key) { return KeySlot(key) > 0 && KeySlot(key) < 512; }
-int ButtonSlot(ControllerButton b) { return static_cast<int>(b); }
+int KeySlot(KeyCode key) {
+  return static_cast<int>(key);
+}
+bool ValidKey(KeyCode key) {
+  return KeySlot(key) > 0 && KeySlot(key) < 512;
+}
+int ButtonSlot(ControllerButton b) {
+  return static_cast<int>(b);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
@@ -19,7 +25,8 @@ float MoveTowards(float current, float target, float maxDelta) {
 
 }  // namespace
 
-// ---- feed ----------------------------------------------------------------------------------------
+// ---- feed
+// ----------------------------------------------------------------------------------------
 
 void InputState::KeyDown(KeyCode key) {
   if (!ValidKey(key)) return;
@@ -66,7 +73,8 @@ void InputState::MouseButtonUp(int button) {
 
 void InputState::TouchDown(int fingerId, Vector2 position) {
   Post([this, fingerId, position] {
-    std::erase_if(touches_, [fingerId](const TouchSlot& t) { return t.touch.fingerId == fingerId; });
+    std::erase_if(touches_,
+                  [fingerId](const TouchSlot& t) { return t.touch.fingerId == fingerId; });
     touches_.push_back(TouchSlot{Touch{fingerId, position, {0, 0}, TouchPhase::Began}});
   });
 }
@@ -168,7 +176,8 @@ void InputState::Reset() {
   smoothedFrame_ = frame_;
 }
 
-// ---- frames --------------------------------------------------------------------------------------
+// ---- frames
+// --------------------------------------------------------------------------------------
 
 void InputState::BeginFrame(float frameSeconds) {
   // The smoothed axes follow the keys in every frame, read or not: take in the frame that ends.
@@ -205,7 +214,8 @@ void InputState::Apply() {
   queue_.clear();
 }
 
-// ---- reading -------------------------------------------------------------------------------------
+// ---- reading
+// -------------------------------------------------------------------------------------
 
 bool InputState::GetKey(KeyCode key) {
   Apply();
@@ -238,7 +248,8 @@ InputState::Axis InputState::AxisByName(std::string_view name) {
 
 void InputState::ReportUnknownAxis(std::string_view name) {
   if (reportedAxes_.insert(std::string(name)).second)
-    Log::Error("input: there is no axis named \"{}\" (Horizontal, Vertical, Mouse X, Mouse Y)", name);
+    Log::Error("input: there is no axis named \"{}\" (Horizontal, Vertical, Mouse X, Mouse Y)",
+               name);
 }
 
 float InputState::DigitalAxis(Axis axis) {
@@ -374,7 +385,7 @@ bool InputState::GetControllerButtonUp(ControllerButton button) {
   if (button == ControllerButton::Count) return false;
   const int b = ButtonSlot(button);
   return removedUps_[b] || std::any_of(controllers_.begin(), controllers_.end(),
-                                        [b](const Controller& c) { return c.up[b]; });
+                                       [b](const Controller& c) { return c.up[b]; });
 }
 
 bool InputState::GetControllerDirection(ControllerDirection direction) {

@@ -12,17 +12,17 @@ namespace spokes {
 class BicycleCamera : public Behaviour {
   SPOKES_COMPONENT(BicycleCamera)
  public:
-  Ref<Transform> target;         // the bicycle root, or the stunt follow point
+  Ref<Transform> target;  // the bicycle root, or the stunt follow point
   bool stuntCamera = false;
-  float distance = 20;           // horizontal distance behind the target
-  float height = 5;              // above the target
+  float distance = 20;  // horizontal distance behind the target
+  float height = 5;     // above the target
   float heightDamping = 2;
-  float lookAtHeight = 0;        // above the target, where the camera looks
+  float lookAtHeight = 0;  // above the target, where the camera looks
   float rotationSnapTime = 0.3f;
 
   // Working values of the chase.
   Vector3 lookAtVector{0, 0, 0};
-  float usedDistance = 0;        // slides out from 0 to `distance` as a ride opens
+  float usedDistance = 0;  // slides out from 0 to `distance` as a ride opens
   float wantedRotationAngle = 0;
   float wantedHeight = 0;
   float currentRotationAngle = 0;

@@ -14,7 +14,9 @@ void PerfectMouseLook::RestFromCurrentRotation() {
   targetDirection = {e.x, e.y};
 }
 
-void PerfectMouseLook::Start() { RestFromCurrentRotation(); }
+void PerfectMouseLook::Start() {
+  RestFromCurrentRotation();
+}
 
 void PerfectMouseLook::LateUpdate() {
   const Quaternion resting = Euler(targetDirection.x, targetDirection.y, 0);
@@ -33,9 +35,11 @@ void PerfectMouseLook::LateUpdate() {
   }
   movement = true;
   if (clampInDegrees.x < 360)
-    _mouseAbsolute.x = Mathf::Clamp(_mouseAbsolute.x, -clampInDegrees.x * 0.5f, clampInDegrees.x * 0.5f);
+    _mouseAbsolute.x =
+        Mathf::Clamp(_mouseAbsolute.x, -clampInDegrees.x * 0.5f, clampInDegrees.x * 0.5f);
   if (clampInDegrees.y < 360)
-    _mouseAbsolute.y = Mathf::Clamp(_mouseAbsolute.y, -clampInDegrees.y * 0.5f, clampInDegrees.y * 0.5f);
+    _mouseAbsolute.y =
+        Mathf::Clamp(_mouseAbsolute.y, -clampInDegrees.y * 0.5f, clampInDegrees.y * 0.5f);
 
   Transform* t = transform();
   t->SetLocalRotation(AngleAxis(-_mouseAbsolute.y, resting * Vec3::right) * resting);

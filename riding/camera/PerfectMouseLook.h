@@ -13,9 +13,9 @@ class PerfectMouseLook : public Behaviour {
   Vector2 clampInDegrees{360, 180};  // total look range per axis; 360 or more is unlimited
   Vector2 sensitivity{2, 2};
   Vector2 smoothing{3, 3};
-  Vector2 targetDirection{0, 0};     // resting look direction: x = pitch, y = heading (degrees)
+  Vector2 targetDirection{0, 0};  // resting look direction: x = pitch, y = heading (degrees)
   bool autoRotate = false;
-  bool movement = false;             // the look-around is in control this frame
+  bool movement = false;  // the look-around is in control this frame
 
   void Start() override;
   void LateUpdate() override;

@@ -16,8 +16,9 @@ namespace {
 // The clips the game's scenes name; tools/clipgen generates them into the build tree.
 TEST(AudioClip, EveryGeneratedGameClipLoadsByNameAndIsAudible) {
   Engine engine;
-  const char* names[] = {"click", "purchase", "coin", "checkpoint", "hit", "shout", "scream",
-                         "level_complete", "lose", "typing", "nooo", "three", "two", "one", "go"};
+  const char* names[] = {
+      "click", "purchase", "coin", "checkpoint", "hit", "shout", "scream", "level_complete",
+      "lose",  "typing",   "nooo", "three",      "two", "one",   "go"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     std::shared_ptr<AudioClip> clip = Assets::Load<AudioClip>(name);

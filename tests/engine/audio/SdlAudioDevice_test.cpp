@@ -20,7 +20,9 @@ class DriverScope {
     if (const char* old = std::getenv("SDL_AUDIODRIVER")) old_ = old, hadOld_ = true;
     setenv("SDL_AUDIODRIVER", driver, 1);
   }
-  ~DriverScope() { hadOld_ ? setenv("SDL_AUDIODRIVER", old_.c_str(), 1) : unsetenv("SDL_AUDIODRIVER"); }
+  ~DriverScope() {
+    hadOld_ ? setenv("SDL_AUDIODRIVER", old_.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+  }
 
  private:
   std::string old_;

@@ -88,9 +88,9 @@ TEST(InputState, AStickPushedFurtherThanTheKeysGivesItsOwnValue) {
   };
   const Case cases[] = {
       {0.5f, -0.25f, {}, 0.5f, 0.25f},
-      {0.1f, 0.15f, {}, 0, 0},                        // inside the dead zone
-      {-0.6f, 0, {KeyCode::RightArrow}, 1, 0},         // the key is further
-      {-0.6f, 0.8f, {KeyCode::UpArrow}, -0.6f, 1},   // each axis takes whichever is further
+      {0.1f, 0.15f, {}, 0, 0},                      // inside the dead zone
+      {-0.6f, 0, {KeyCode::RightArrow}, 1, 0},      // the key is further
+      {-0.6f, 0.8f, {KeyCode::UpArrow}, -0.6f, 1},  // each axis takes whichever is further
   };
   for (const Case& c : cases) {
     InputState in;

@@ -34,9 +34,12 @@ class SdlInputTest : public ::testing::Test {
 };
 
 TEST_F(SdlInputTest, KeysMapToTheGamesKeyCodesAndRepeatsAreIgnored) {
-  struct Case { SDL_Keycode sym; KeyCode key; };
-  const Case cases[] = {{SDLK_w, KeyCode::W},          {SDLK_LEFT, KeyCode::LeftArrow},
-                        {SDLK_7, KeyCode::Alpha7},     {SDLK_F11, KeyCode::F11},
+  struct Case {
+    SDL_Keycode sym;
+    KeyCode key;
+  };
+  const Case cases[] = {{SDLK_w, KeyCode::W},           {SDLK_LEFT, KeyCode::LeftArrow},
+                        {SDLK_7, KeyCode::Alpha7},      {SDLK_F11, KeyCode::F11},
                         {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_RSHIFT, KeyCode::RightShift}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.key));
