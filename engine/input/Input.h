@@ -65,6 +65,9 @@ inline bool GetControllerButtonDown(ControllerButton b) {
 inline bool GetControllerButtonUp(ControllerButton b) {
   return state().GetControllerButtonUp(b);
 }
+inline bool GetControllerDirection(ControllerDirection d) {
+  return state().GetControllerDirection(d);
+}
 inline Vector3 acceleration() {
   return state().acceleration();
 }
