@@ -18,7 +18,9 @@ void AudioListener::SetVolume(float volume) {
   if (AudioSystem* audio = AudioSystem::Current()) audio->mixer().SetMasterVolume(v);
 }
 
-float AudioListener::volume() { return masterVolume; }
+float AudioListener::volume() {
+  return masterVolume;
+}
 
 SPOKES_REGISTER_COMPONENT(AudioListener);
 

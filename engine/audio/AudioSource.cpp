@@ -95,7 +95,9 @@ void AudioSource::Update() {
   for (const OneShot& s : oneShots_) mixer.SetVolume(s.voice, volume * s.scale);
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);

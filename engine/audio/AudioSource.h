@@ -19,8 +19,8 @@ class AudioSource : public Behaviour {
   bool loop = false;        // applies to `clip`; one-shots never loop
   bool playOnAwake = true;  // start `clip` whenever the source becomes enabled
 
-  void Play();  // (re)starts `clip` from its beginning; one-shots go on
-  void Stop();  // stops `clip` and the one-shots
+  void Play();             // (re)starts `clip` from its beginning; one-shots go on
+  void Stop();             // stops `clip` and the one-shots
   bool isPlaying() const;  // `clip` or a one-shot is still sounding
   // Plays `oneShot` once at volume × volumeScale, over whatever this source already plays.
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);

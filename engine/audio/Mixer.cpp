@@ -5,7 +5,9 @@
 
 namespace spokes {
 namespace {
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+float Clamp01(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f;
+}
 }  // namespace
 
 Mixer::Mixer(int sampleRate, int channels)

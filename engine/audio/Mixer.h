@@ -21,12 +21,12 @@ class Mixer {
   // Starts a voice from the sound's first frame. The mixer shares the sound, so the caller may
   // drop its own reference while the voice plays. Returns 0 for an empty or missing sound.
   VoiceId Play(std::shared_ptr<const SoundData> sound, float volume, bool loop);
-  void Stop(VoiceId id);                      // no effect on a finished voice
-  void SetVolume(VoiceId id, float volume);   // volume is clamped to 0..1
+  void Stop(VoiceId id);                     // no effect on a finished voice
+  void SetVolume(VoiceId id, float volume);  // volume is clamped to 0..1
   void SetLoop(VoiceId id, bool loop);
-  bool IsPlaying(VoiceId id) const;           // false once a non-looping voice has run out
+  bool IsPlaying(VoiceId id) const;  // false once a non-looping voice has run out
   void StopAll();
-  void SetMasterVolume(float volume);         // clamped to 0..1
+  void SetMasterVolume(float volume);  // clamped to 0..1
   float masterVolume() const;
   int voiceCount() const;
 

@@ -31,7 +31,7 @@ SdlAudioDevice::SdlAudioDevice(AudioFormat wanted) : format_(wanted) {
   }
   format_ = AudioFormat{have.freq, want.channels};
   Log::Info("audio: {} Hz, {} channels on driver {}", format_.sampleRate, format_.channels,
-               SDL_GetCurrentAudioDriver());
+            SDL_GetCurrentAudioDriver());
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

@@ -13,12 +13,16 @@ constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t U32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-bool Tag(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+bool Tag(const std::uint8_t* p, const char* tag) {
+  return std::memcmp(p, tag, 4) == 0;
+}
 
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -68,8 +72,9 @@ bool ReadFormat(const std::uint8_t* p, std::uint32_t size, Format& f, std::strin
     error = "sample rate is 0";
     return false;
   }
-  bool bitsOk = f.tag == kFormatFloat ? f.bits == 32
-                                      : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+  bool bitsOk = f.tag == kFormatFloat
+                    ? f.bits == 32
+                    : (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
   if (!bitsOk) {
     error = std::to_string(f.bits) + "-bit samples are not supported for this format";
     return false;
@@ -96,7 +101,8 @@ float DecodeSample(const std::uint8_t* p, const Format& f) {
       return static_cast<std::int16_t>(U16(p)) / 32768.f;
     case 24: {
       std::int32_t v = static_cast<std::int32_t>((p[0] << 8) | (p[1] << 16) |
-                                                 (static_cast<std::uint32_t>(p[2]) << 24)) >> 8;
+                                                 (static_cast<std::uint32_t>(p[2]) << 24)) >>
+                       8;
       return static_cast<float>(v) / 8388608.f;
     }
     default:
@@ -178,7 +184,8 @@ std::vector<std::uint8_t> Encode(const SoundData& sound) {
   for (float s : sound.samples) {
     // The same scale as decoding, so a file read and written again keeps its samples exactly.
     long v = std::isfinite(s) ? std::lround(static_cast<double>(s) * 32768.0) : 0;
-    Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(v, -32768L, 32767L))));
+    Put16(out,
+          static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(v, -32768L, 32767L))));
   }
   return out;
 }
@@ -189,7 +196,8 @@ bool Read(const std::string& path, SoundData& out, std::string& error) {
     error = path + ": cannot open";
     return false;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   if (in.bad()) {
     error = path + ": read failed";
     return false;
@@ -212,7 +220,8 @@ bool Write(const std::string& path, const SoundData& sound, std::string& error) 
     error = path + ": cannot create";
     return false;
   }
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
     error = path + ": write failed";

@@ -8,9 +8,15 @@
 namespace spokes {
 namespace {
 
-int KeySlot(KeyCode key) { return static_cast<int>(key); }
-bool ValidKey(KeyCode key) { return KeySlot(key) > 0 && KeySlot(key) < 512; }
-int ButtonSlot(ControllerButton b) { return static_cast<int>(b); }
+int KeySlot(KeyCode key) {
+  return static_cast<int>(key);
+}
+bool ValidKey(KeyCode key) {
+  return KeySlot(key) > 0 && KeySlot(key) < 512;
+}
+int ButtonSlot(ControllerButton b) {
+  return static_cast<int>(b);
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
@@ -19,7 +25,8 @@ float MoveTowards(float current, float target, float maxDelta) {
 
 }  // namespace
 
-// ---- feed ----------------------------------------------------------------------------------------
+// ---- feed
+// ----------------------------------------------------------------------------------------
 
 void InputState::KeyDown(KeyCode key) {
   if (!ValidKey(key)) return;
@@ -66,7 +73,8 @@ void InputState::MouseButtonUp(int button) {
 
 void InputState::TouchDown(int fingerId, Vector2 position) {
   Post([this, fingerId, position] {
-    std::erase_if(touches_, [fingerId](const TouchSlot& t) { return t.touch.fingerId == fingerId; });
+    std::erase_if(touches_,
+                  [fingerId](const TouchSlot& t) { return t.touch.fingerId == fingerId; });
     touches_.push_back(TouchSlot{Touch{fingerId, position, {0, 0}, TouchPhase::Began}});
   });
 }
@@ -113,7 +121,8 @@ void InputState::ControllerRemoved(int id) {
     auto it = std::find_if(controllers_.begin(), controllers_.end(),
                            [id](const Controller& c) { return c.id == id; });
     if (it == controllers_.end()) return;
-    removedHeld_ |= it->held;  // what it held counts as released in this frame
+    // What it held, or let go of in this frame, counts as released in this frame.
+    removedUps_ |= it->held | it->up;
     controllers_.erase(it);
   });
 }
@@ -160,14 +169,15 @@ void InputState::Reset() {
   mousePosition_ = mouseDelta_ = {0, 0};
   touches_.clear();
   controllers_.clear();
-  removedHeld_.reset();
+  removedUps_.reset();
   acceleration_ = {0, 0, 0};
   smoothed_[0] = smoothed_[1] = 0;
   frameSeconds_ = 0;
   smoothedFrame_ = frame_;
 }
 
-// ---- frames --------------------------------------------------------------------------------------
+// ---- frames
+// --------------------------------------------------------------------------------------
 
 void InputState::BeginFrame(float frameSeconds) {
   // The smoothed axes follow the keys in every frame, read or not: take in the frame that ends.
@@ -182,7 +192,7 @@ void InputState::BeginFrame(float frameSeconds) {
   mouseUp_.reset();
   mouseDelta_ = {0, 0};
   for (Controller& c : controllers_) c.down.reset(), c.up.reset();
-  removedHeld_.reset();
+  removedUps_.reset();
   std::erase_if(touches_, [](const TouchSlot& t) {
     return t.touch.phase == TouchPhase::Ended || t.touch.phase == TouchPhase::Canceled;
   });
@@ -204,7 +214,8 @@ void InputState::Apply() {
   queue_.clear();
 }
 
-// ---- reading -------------------------------------------------------------------------------------
+// ---- reading
+// -------------------------------------------------------------------------------------
 
 bool InputState::GetKey(KeyCode key) {
   Apply();
@@ -237,7 +248,8 @@ InputState::Axis InputState::AxisByName(std::string_view name) {
 
 void InputState::ReportUnknownAxis(std::string_view name) {
   if (reportedAxes_.insert(std::string(name)).second)
-    Log::Error("input: there is no axis named \"{}\" (Horizontal, Vertical, Mouse X, Mouse Y)", name);
+    Log::Error("input: there is no axis named \"{}\" (Horizontal, Vertical, Mouse X, Mouse Y)",
+               name);
 }
 
 float InputState::DigitalAxis(Axis axis) {
@@ -372,8 +384,8 @@ bool InputState::GetControllerButtonUp(ControllerButton button) {
   Apply();
   if (button == ControllerButton::Count) return false;
   const int b = ButtonSlot(button);
-  return removedHeld_[b] || std::any_of(controllers_.begin(), controllers_.end(),
-                                        [b](const Controller& c) { return c.up[b]; });
+  return removedUps_[b] || std::any_of(controllers_.begin(), controllers_.end(),
+                                       [b](const Controller& c) { return c.up[b]; });
 }
 
 bool InputState::GetControllerDirection(ControllerDirection direction) {

@@ -35,12 +35,12 @@ class InputState {
   void TouchUp(int fingerId);
   void TouchCancel(int fingerId);
   void ControllerAdded(int id, std::string name);
-  void ControllerRemoved(int id);                     // its held buttons count as released
+  void ControllerRemoved(int id);  // its held buttons count as released
   void ControllerButtonDown(int id, ControllerButton button);
   void ControllerButtonUp(int id, ControllerButton button);
   void ControllerAxisMoved(int id, ControllerAxis axis, float value);  // -1..1, sticks' y down
-  void SetAcceleration(Vector3 g);                    // device tilt in g, as the game reads it
-  void Reset();                                       // nothing held, no controllers, no touches
+  void SetAcceleration(Vector3 g);  // device tilt in g, as the game reads it
+  void Reset();                     // nothing held, no controllers, no touches
 
   // Starts a frame lasting `frameSeconds` of unscaled time: what was pressed or released in the
   // previous frame no longer is, then queued events are applied.
@@ -60,13 +60,13 @@ class InputState {
   float GetAxis(std::string_view name);
   float GetAxisRaw(std::string_view name);
 
-  Vector2 mousePosition();                            // window pixels, origin top-left
+  Vector2 mousePosition();  // window pixels, origin top-left
   bool GetMouseButton(int button);
   bool GetMouseButtonDown(int button);
   bool GetMouseButtonUp(int button);
 
   int touchCount();
-  Touch GetTouch(int index);                          // 0 .. touchCount()-1
+  Touch GetTouch(int index);  // 0 .. touchCount()-1
 
   std::vector<std::string> GetJoystickNames();        // connected controllers, oldest first
   bool GetControllerButton(ControllerButton button);  // on any controller
@@ -118,7 +118,7 @@ class InputState {
   Vector2 mouseDelta_{0, 0};
   std::vector<TouchSlot> touches_;
   std::vector<Controller> controllers_;
-  std::bitset<kButtons> removedHeld_;  // buttons held by controllers unplugged this frame
+  std::bitset<kButtons> removedUps_;  // releases on controllers unplugged in this frame
   Vector3 acceleration_{0, 0, 0};
   float smoothed_[2] = {0, 0};  // Horizontal, Vertical from keys and d-pad
   float frameSeconds_ = 0;

@@ -4,8 +4,12 @@
 
 namespace spokes {
 
-InputSystem::InputSystem() { Input::state().Reset(); }
+InputSystem::InputSystem() {
+  Input::state().Reset();
+}
 
-void InputSystem::OnInputPoll() { Input::BeginFrame(); }
+void InputSystem::OnInputPoll() {
+  Input::BeginFrame();
+}
 
 }  // namespace spokes

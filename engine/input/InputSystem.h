@@ -7,7 +7,7 @@ namespace spokes {
 
 class InputSystem : public EngineSystem {
  public:
-  InputSystem();   // starts from a clean state: nothing held from an earlier engine
+  InputSystem();  // starts from a clean state: nothing held from an earlier engine
   void OnInputPoll() override;
 };
 

@@ -15,7 +15,7 @@ void KeyboardButtonBinding::Update() {
   const bool now =
       std::any_of(keys.begin(), keys.end(), [](KeyCode k) { return Input::GetKey(k); }) ||
       (controllerDirection != ControllerDirection::None &&
-       Input::state().GetControllerDirection(controllerDirection));
+       Input::GetControllerDirection(controllerDirection));
   if (now == held_) return;
   held_ = now;
   Send(now);

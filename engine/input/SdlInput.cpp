@@ -26,70 +26,118 @@ Backend& B() {
 }
 
 KeyCode FromSdl(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+  if (k >= SDLK_a && k <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    default: return KeyCode::None;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    default:
+      return KeyCode::None;
   }
 }
 
 int MouseButton(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    case SDL_BUTTON_X1:
+      return 3;
+    case SDL_BUTTON_X2:
+      return 4;
+    default:
+      return -1;
   }
 }
 
 ControllerButton FromSdl(SDL_GameControllerButton b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return ControllerButton::A;
-    case SDL_CONTROLLER_BUTTON_B: return ControllerButton::B;
-    case SDL_CONTROLLER_BUTTON_X: return ControllerButton::X;
-    case SDL_CONTROLLER_BUTTON_Y: return ControllerButton::Y;
-    case SDL_CONTROLLER_BUTTON_BACK: return ControllerButton::Back;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return ControllerButton::Guide;
-    case SDL_CONTROLLER_BUTTON_START: return ControllerButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return ControllerButton::LeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return ControllerButton::RightStick;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ControllerButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ControllerButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return ControllerButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ControllerButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ControllerButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ControllerButton::DpadRight;
-    default: return ControllerButton::Count;
+    case SDL_CONTROLLER_BUTTON_A:
+      return ControllerButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return ControllerButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return ControllerButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return ControllerButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return ControllerButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+      return ControllerButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START:
+      return ControllerButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return ControllerButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return ControllerButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return ControllerButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return ControllerButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return ControllerButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return ControllerButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return ControllerButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return ControllerButton::DpadRight;
+    default:
+      return ControllerButton::Count;
   }
 }
 
 ControllerAxis FromSdl(SDL_GameControllerAxis a) {
   switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX: return ControllerAxis::LeftX;
-    case SDL_CONTROLLER_AXIS_LEFTY: return ControllerAxis::LeftY;
-    case SDL_CONTROLLER_AXIS_RIGHTX: return ControllerAxis::RightX;
-    case SDL_CONTROLLER_AXIS_RIGHTY: return ControllerAxis::RightY;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return ControllerAxis::TriggerLeft;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return ControllerAxis::TriggerRight;
-    default: return ControllerAxis::Count;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return ControllerAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return ControllerAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      return ControllerAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      return ControllerAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return ControllerAxis::TriggerLeft;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return ControllerAxis::TriggerRight;
+    default:
+      return ControllerAxis::Count;
   }
 }
 
@@ -108,12 +156,16 @@ int FingerId(const SDL_TouchFingerEvent& f, bool allocate) {
   if (auto it = fingers.find(key); it != fingers.end()) return it->second;
   if (!allocate) return -1;
   int id = 0;  // the lowest number not in use, as phones number their touches
-  while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& e) { return e.second == id; })) ++id;
+  while (
+      std::any_of(fingers.begin(), fingers.end(), [id](const auto& e) { return e.second == id; }))
+    ++id;
   fingers[key] = id;
   return id;
 }
 
-void ReleaseFinger(const SDL_TouchFingerEvent& f) { B().fingers.erase({f.touchId, f.fingerId}); }
+void ReleaseFinger(const SDL_TouchFingerEvent& f) {
+  B().fingers.erase({f.touchId, f.fingerId});
+}
 
 void OpenController(int deviceIndex) {
   SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
@@ -145,7 +197,8 @@ void CloseController(SDL_JoystickID id) {
 bool Init() {
   Backend& b = B();
   bool ok = true;
-  for (Uint32 sub : {static_cast<Uint32>(SDL_INIT_GAMECONTROLLER), static_cast<Uint32>(SDL_INIT_SENSOR)}) {
+  for (Uint32 sub :
+       {static_cast<Uint32>(SDL_INIT_GAMECONTROLLER), static_cast<Uint32>(SDL_INIT_SENSOR)}) {
     if (b.subsystems & sub) continue;
     if (SDL_InitSubSystem(sub) == 0) {
       b.subsystems |= sub;
@@ -225,13 +278,16 @@ void HandleEvent(const SDL_Event& e) {
       CloseController(e.cdevice.which);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      in.ControllerButtonDown(e.cbutton.which, FromSdl(static_cast<SDL_GameControllerButton>(e.cbutton.button)));
+      in.ControllerButtonDown(e.cbutton.which,
+                              FromSdl(static_cast<SDL_GameControllerButton>(e.cbutton.button)));
       break;
     case SDL_CONTROLLERBUTTONUP:
-      in.ControllerButtonUp(e.cbutton.which, FromSdl(static_cast<SDL_GameControllerButton>(e.cbutton.button)));
+      in.ControllerButtonUp(e.cbutton.which,
+                            FromSdl(static_cast<SDL_GameControllerButton>(e.cbutton.button)));
       break;
     case SDL_CONTROLLERAXISMOTION:
-      in.ControllerAxisMoved(e.caxis.which, FromSdl(static_cast<SDL_GameControllerAxis>(e.caxis.axis)),
+      in.ControllerAxisMoved(e.caxis.which,
+                             FromSdl(static_cast<SDL_GameControllerAxis>(e.caxis.axis)),
                              std::clamp(e.caxis.value / 32767.f, -1.f, 1.f));
       break;
     case SDL_SENSORUPDATE:

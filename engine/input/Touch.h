@@ -7,9 +7,9 @@ namespace spokes {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-  int fingerId = 0;                // small number, stable while the finger stays down
-  Vector2 position{0, 0};          // window pixels, origin top-left
-  Vector2 deltaPosition{0, 0};     // movement during this frame
+  int fingerId = 0;             // small number, stable while the finger stays down
+  Vector2 position{0, 0};       // window pixels, origin top-left
+  Vector2 deltaPosition{0, 0};  // movement during this frame
   TouchPhase phase = TouchPhase::Began;
 };
 

@@ -16,7 +16,8 @@ std::string CountdownText(const std::string& name);
 
 // Synthesises an effect; an unknown name gives an empty sound.
 SoundData MakeEffect(const std::string& name);
-// The stand-in for a countdown word when no speech synthesiser is installed: a beep, higher for "go".
+// The stand-in for a countdown word when no speech synthesiser is installed: a beep, higher for
+// "go".
 SoundData MakeCountdownTone(const std::string& name);
 
 }  // namespace spokes::clipgen

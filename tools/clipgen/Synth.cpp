@@ -49,13 +49,15 @@ void Synth::Add(const Note& n) {
   double phase = 0;
   float lowpassed = 0;
   const float alpha =
-      n.lowpassHz > 0 ? 1.f - std::exp(static_cast<float>(-2 * std::numbers::pi * n.lowpassHz / rate))
-                      : 1.f;
+      n.lowpassHz > 0
+          ? 1.f - std::exp(static_cast<float>(-2 * std::numbers::pi * n.lowpassHz / rate))
+          : 1.f;
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / rate;
     const double u = n.length > 0 ? t / n.length : 0;
     double hz = n.fromHz * std::pow(n.toHz / n.fromHz, u);
-    if (n.vibratoHz > 0) hz *= 1 + n.vibratoDepth * std::sin(2 * std::numbers::pi * n.vibratoHz * t);
+    if (n.vibratoHz > 0)
+      hz *= 1 + n.vibratoDepth * std::sin(2 * std::numbers::pi * n.vibratoHz * t);
     phase += hz / rate;
     float v = Shape(n.wave, phase, noise);
     lowpassed += alpha * (v - lowpassed);

@@ -12,10 +12,10 @@ enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
 struct Note {
   Wave wave = Wave::Sine;
-  float start = 0;        // seconds from the clip's start
-  float length = 0.1f;    // seconds
-  float fromHz = 440;     // pitch at the note's start ...
-  float toHz = 440;       // ... gliding exponentially to this at its end
+  float start = 0;      // seconds from the clip's start
+  float length = 0.1f;  // seconds
+  float fromHz = 440;   // pitch at the note's start ...
+  float toHz = 440;     // ... gliding exponentially to this at its end
   float gain = 1;
   float attack = 0.005f;  // linear fade-in, seconds
   float release = 0.02f;  // linear fade-out at the end, seconds
@@ -29,8 +29,8 @@ struct Note {
 class Synth {
  public:
   explicit Synth(int sampleRate = 44100);
-  void Add(const Note& note);        // mixes the note in, growing the buffer as needed
-  void Normalize(float peak);        // scales so that the loudest sample is `peak`
+  void Add(const Note& note);  // mixes the note in, growing the buffer as needed
+  void Normalize(float peak);  // scales so that the loudest sample is `peak`
   const SoundData& sound() const { return sound_; }
 
  private:

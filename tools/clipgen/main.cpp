@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   }
 
   bool ok = true;
-  for (const std::string& name : clipgen::EffectNames()) ok &= Save(out, name, clipgen::MakeEffect(name));
+  for (const std::string& name : clipgen::EffectNames())
+    ok &= Save(out, name, clipgen::MakeEffect(name));
   for (const std::string& name : clipgen::CountdownNames()) {
     SoundData sound;
     if (espeak.empty()) {

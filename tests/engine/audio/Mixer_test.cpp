@@ -9,7 +9,8 @@
 namespace spokes {
 namespace {
 
-std::shared_ptr<const SoundData> Sound(std::vector<float> samples, int channels = 1, int rate = 100) {
+std::shared_ptr<const SoundData> Sound(std::vector<float> samples, int channels = 1,
+                                       int rate = 100) {
   auto s = std::make_shared<SoundData>();
   s->sampleRate = rate;
   s->channels = channels;
@@ -32,7 +33,7 @@ TEST(Mixer, OverlappingVoicesAddUpAndEndOnTheirOwn) {
   EXPECT_FLOAT_EQ(out[1], 0.2f);
   EXPECT_FLOAT_EQ(out[2], 0.1f);  // b has ended
   EXPECT_FLOAT_EQ(out[3], 0.1f);
-  EXPECT_FLOAT_EQ(out[4], 0.f);   // silence after both, not stale buffer contents
+  EXPECT_FLOAT_EQ(out[4], 0.f);  // silence after both, not stale buffer contents
   EXPECT_FALSE(m.IsPlaying(a));
   EXPECT_FALSE(m.IsPlaying(b));
   EXPECT_EQ(m.voiceCount(), 0);
@@ -52,7 +53,9 @@ TEST(Mixer, ClampsTheSumAndAppliesTheMasterVolume) {
 }
 
 TEST(Mixer, VolumesAreClampedToZeroOne) {
-  struct Case { float given, applied; };
+  struct Case {
+    float given, applied;
+  };
   for (Case c : {Case{2.f, 1.f}, Case{-1.f, 0.f}, Case{0.5f, 0.5f}}) {
     SCOPED_TRACE(c.given);
     Mixer m(100, 1);

@@ -26,7 +26,9 @@ struct WavBuilder {
   static void U32(std::vector<std::uint8_t>& o, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) o.push_back((v >> (8 * i)) & 0xFF);
   }
-  static void Tag(std::vector<std::uint8_t>& o, const char* t) { o.insert(o.end(), t, t + 4); }
+  static void Tag(std::vector<std::uint8_t>& o, const char* t) {
+    for (int i = 0; i < 4; ++i) o.push_back(static_cast<std::uint8_t>(t[i]));
+  }
 
   std::vector<std::uint8_t> Build() const {
     std::vector<std::uint8_t> fmt;
@@ -37,10 +39,10 @@ struct WavBuilder {
     U16(fmt, channels * bits / 8);
     U16(fmt, bits);
     if (extensible) {
-      U16(fmt, 22);         // extension size
-      U16(fmt, bits);       // valid bits
-      U32(fmt, 0);          // channel mask
-      U16(fmt, tag);        // sub-format GUID starts with the format code
+      U16(fmt, 22);    // extension size
+      U16(fmt, bits);  // valid bits
+      U32(fmt, 0);     // channel mask
+      U16(fmt, tag);   // sub-format GUID starts with the format code
       fmt.insert(fmt.end(), 14, 0);
     }
     std::vector<std::uint8_t> body;
@@ -90,7 +92,8 @@ TEST(WavFile, DecodesEverySupportedSampleFormat) {
     EXPECT_EQ(sound.sampleRate, 22050);
     EXPECT_EQ(sound.channels, 1);
     ASSERT_EQ(sound.samples.size(), c.expected.size());
-    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_FLOAT_EQ(sound.samples[i], c.expected[i]);
+    for (std::size_t i = 0; i < c.expected.size(); ++i)
+      EXPECT_FLOAT_EQ(sound.samples[i], c.expected[i]);
   }
 }
 
@@ -131,8 +134,8 @@ TEST(WavFile, RejectsMalformedFilesWithAReason) {
   truncated.resize(truncated.size() - 1);  // data chunk now claims one byte too many
   std::vector<std::uint8_t> noData = with([](WavBuilder&) {});
   noData.resize(36);  // RIFF header and fmt chunk only
-  std::vector<std::uint8_t> noFmt = {'R', 'I', 'F', 'F', 12, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                     'd', 'a', 't', 'a', 0,  0, 0, 0};
+  std::vector<std::uint8_t> noFmt = {'R', 'I', 'F', 'F', 12,  0,   0, 0, 'W', 'A',
+                                     'V', 'E', 'd', 'a', 't', 'a', 0, 0, 0,   0};
   const Case cases[] = {
       {"not a wave file", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '}, "not a RIFF/WAVE"},
       {"empty", {}, "not a RIFF/WAVE"},
@@ -142,7 +145,11 @@ TEST(WavFile, RejectsMalformedFilesWithAReason) {
       {"three channels", with([](WavBuilder& b) { b.channels = 3; }), "3 channels"},
       {"compressed", with([](WavBuilder& b) { b.tag = 2; }), "unsupported sample format 2"},
       {"12-bit", with([](WavBuilder& b) { b.bits = 12; }), "12-bit"},
-      {"64-bit float", with([](WavBuilder& b) { b.tag = 3; b.bits = 64; }), "64-bit"},
+      {"64-bit float", with([](WavBuilder& b) {
+         b.tag = 3;
+         b.bits = 64;
+       }),
+       "64-bit"},
       {"zero rate", with([](WavBuilder& b) { b.rate = 0; }), "sample rate is 0"},
   };
   for (const Case& c : cases) {

@@ -88,9 +88,9 @@ TEST(InputState, AStickPushedFurtherThanTheKeysGivesItsOwnValue) {
   };
   const Case cases[] = {
       {0.5f, -0.25f, {}, 0.5f, 0.25f},
-      {0.1f, 0.15f, {}, 0, 0},                        // inside the dead zone
-      {-0.6f, 0, {KeyCode::RightArrow}, 1, 0},         // the key is further
-      {-0.6f, 0.8f, {KeyCode::UpArrow}, -0.6f, 1},   // each axis takes whichever is further
+      {0.1f, 0.15f, {}, 0, 0},                      // inside the dead zone
+      {-0.6f, 0, {KeyCode::RightArrow}, 1, 0},      // the key is further
+      {-0.6f, 0.8f, {KeyCode::UpArrow}, -0.6f, 1},  // each axis takes whichever is further
   };
   for (const Case& c : cases) {
     InputState in;
@@ -248,6 +248,17 @@ TEST(InputState, ControllersComeAndGoAndUnplugReleasesTheirButtons) {
   EXPECT_TRUE(in.GetControllerButtonUp(ControllerButton::A));
   in.BeginFrame(kFrame);
   EXPECT_FALSE(in.GetControllerButtonUp(ControllerButton::A));
+}
+
+TEST(InputState, AReleaseJustBeforeUnpluggingIsNotLost) {
+  InputState in;
+  in.ControllerAdded(2, "pad");
+  in.ControllerButtonDown(2, ControllerButton::Start);
+  in.BeginFrame(kFrame);
+  in.BeginFrame(kFrame);
+  in.ControllerButtonUp(2, ControllerButton::Start);  // a controller resets its buttons ...
+  in.ControllerRemoved(2);                            // ... as it goes
+  EXPECT_TRUE(in.GetControllerButtonUp(ControllerButton::Start));
 }
 
 TEST(InputState, ControllerDirectionsFromDpadOrStickPastHalf) {
