@@ -22,6 +22,7 @@ void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
   if (Engine* e = Engine::CurrentOrNull()) {
+    EngineBusy busy;
     e->RefreshEnabledState(*this);
     e->MarkStructureChanged();
   }
@@ -35,6 +36,7 @@ CoroutineHandle Component::StartCoroutine(Routine routine, std::string debugName
                   debugName, TypeName(), gameObject_ ? gameObject_->name : "?");
     return {};
   }
+  EngineBusy busy;
   return Engine::Current().scheduler().Start(*this, std::move(routine), std::move(debugName));
 }
 

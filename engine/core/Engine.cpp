@@ -200,6 +200,7 @@ void Engine::UnloadScene(Scene& scene) {
 }
 
 void Engine::UnloadSceneNow(Scene& scene) {
+  EngineBusy busy;
   scene.loaded_ = false;
   std::vector<Transform*> roots = scene.roots_;
   for (Transform* r : roots) CallDisableAndDestroy(*r->gameObject());
@@ -274,6 +275,7 @@ void Engine::UpdateActiveInHierarchy(GameObject& go, std::vector<GameObject*>& b
 }
 
 void Engine::Activate(GameObject& root) {
+  EngineBusy busy;
   OnHierarchyChanged(root);
   // Objects made under a construction scope may already count as active; wake what is not awake.
   if (!constructing() && root.activeInHierarchy_) AwakeSubtree(root);
@@ -282,6 +284,7 @@ void Engine::Activate(GameObject& root) {
 void Engine::OnHierarchyChanged(GameObject& go) {
   MarkStructureChanged();
   if (constructing()) return;
+  EngineBusy busy;
   std::vector<GameObject*> on, off;
   UpdateActiveInHierarchy(go, on, off);
   for (GameObject* g : off) {  // parents come first in the list
@@ -303,6 +306,7 @@ void Engine::OnHierarchyChanged(GameObject& go) {
 void Engine::OnComponentAdded(Component& c) {
   MarkStructureChanged();
   if (constructing()) return;
+  EngineBusy busy;
   GameObject* go = c.gameObject_;
   if (!go || !go->activeInHierarchy_) return;
   if (!c.awoken_) {
@@ -310,6 +314,15 @@ void Engine::OnComponentAdded(Component& c) {
     RunHook(&c, "Awake", [&] { c.Awake(); });
   }
   RefreshEnabledState(c);
+}
+
+// An object counts as destroyed, with its whole subtree, from the Destroy call on.
+void Engine::MarkDestroyPendingTree(Object& o) {
+  o.MarkDestroyPending();
+  auto go = dynamic_cast<GameObject*>(&o);
+  if (!go) return;
+  for (auto& c : go->components_) c->MarkDestroyPending();
+  for (Transform* ch : go->transform_->children_) MarkDestroyPendingTree(*ch->gameObject());
 }
 
 void Engine::Destroy(Object* o, float delay) {
@@ -322,19 +335,20 @@ void Engine::Destroy(Object* o, float delay) {
     destroyQueue_.push_back({o->Handle(), time_.time + delay});
     return;
   }
-  o->MarkDestroyPending();
-  if (auto go = dynamic_cast<GameObject*>(o)) {
-    // The whole subtree counts as destroyed from now on.
-    std::function<void(GameObject&)> mark = [&](GameObject& g) {
-      g.MarkDestroyPending();
-      for (auto& c : g.components_) c->MarkDestroyPending();
-      for (Transform* ch : g.transform_->children_) mark(*ch->gameObject());
-    };
-    mark(*go);
-  }
+  MarkDestroyPendingTree(*o);
   destroyQueue_.push_back({o->Handle(), -1});
   MarkStructureChanged();
-  if (!inFrame_) ProcessDestroyQueue();
+  if (!inFrame_ && !detail::InEngineCode()) FlushDestroyed();
+}
+
+void Engine::FlushDestroyed() {
+  if (flushing_) return;
+  flushing_ = true;
+  {
+    EngineBusy busy;
+    ProcessDestroyQueue();
+  }
+  flushing_ = false;
 }
 
 void Engine::ProcessDestroyQueue() {
@@ -355,17 +369,7 @@ void Engine::ProcessDestroyQueue() {
     for (auto& p : due) {
       Object* o = p.handle->object;
       if (!o) continue;
-      if (p.time >= 0 && !o->IsDestroyPending()) {  // a delayed Destroy has come due
-        o->MarkDestroyPending();
-        if (auto go = dynamic_cast<GameObject*>(o)) {
-          std::function<void(GameObject&)> mark = [&](GameObject& g) {
-            g.MarkDestroyPending();
-            for (auto& c : g.components_) c->MarkDestroyPending();
-            for (Transform* ch : g.transform_->children_) mark(*ch->gameObject());
-          };
-          mark(*go);
-        }
-      }
+      if (p.time >= 0 && !o->IsDestroyPending()) MarkDestroyPendingTree(*o);  // delayed, now due
       DestroyNow(o);
     }
   }
@@ -459,6 +463,24 @@ void Engine::DestroyAll() {
 }
 
 namespace detail {
+
+namespace {
+int& EngineCodeDepth() {
+  static int depth = 0;
+  return depth;
+}
+}  // namespace
+
+void EnterEngineCode() { ++EngineCodeDepth(); }
+
+void LeaveEngineCode() {
+  if (--EngineCodeDepth() > 0) return;
+  Engine* e = Engine::CurrentOrNull();
+  if (e && !e->inFrame()) e->FlushDestroyed();
+}
+
+bool InEngineCode() { return EngineCodeDepth() > 0; }
+
 void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;

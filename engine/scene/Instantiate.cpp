@@ -81,6 +81,7 @@ GameObject* Copy(GameObject* original, const Vector3* position, const Quaternion
     return nullptr;
   }
   Engine& engine = Engine::Current();
+  EngineBusy busy;
   TreeWriter writer(*original);
   json objects = json::array({writer.Write(*original)});
   Scene* scene = parent ? parent->gameObject()->scene() : engine.activeScene();

@@ -94,6 +94,7 @@ std::shared_ptr<AsyncOperation> SceneLoadSystem::Start(const std::string& name, 
 
 bool SceneLoadSystem::ActivateNow(AsyncOperation& op, ParsedScene& parsed) {
   Engine& engine = Engine::Current();
+  EngineBusy busy;
   if (!parsed.ok) {
     op.failed_ = true;
     op.error_ = parsed.error;
