@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/app/Application.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Screen.h"
 
@@ -20,10 +22,10 @@ int EventPump::Poll() {
 void EventPump::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      quitRequested_ = true;
+      RequestQuit();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quitRequested_ = true;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) RequestQuit();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         Vector2Int size = window_.drawableSize();
         Screen::SetSize(size.x, size.y);
@@ -41,7 +43,13 @@ void EventPump::Handle(const SDL_Event& e) {
     default:
       break;
   }
+  SdlInput::HandleEvent(e);
   for (const Listener& l : listeners_) l(e);
+}
+
+void EventPump::RequestQuit() {
+  quitRequested_ = true;
+  Application::Quit();  // the main loop stops on the application's quit request
 }
 
 }  // namespace spokes

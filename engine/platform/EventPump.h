@@ -1,7 +1,7 @@
 #pragma once
 // Reads the window's events once per frame: closing the window asks the game to quit, F11 and
 // Alt+Enter toggle fullscreen, F1 toggles the debug overlay, resizes update the screen size, and
-// every event goes on to the listeners (the input module, the debug overlay).
+// every event goes on to the game's input and then to the listeners (the debug overlay).
 #include <functional>
 #include <vector>
 
@@ -25,7 +25,7 @@ class EventPump {
   void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
   bool quitRequested() const { return quitRequested_; }
-  void RequestQuit() { quitRequested_ = true; }
+  void RequestQuit();  // also Application::Quit()
   bool debugOverlayVisible() const { return debugOverlay_; }
   void SetDebugOverlayVisible(bool on) { debugOverlay_ = on; }
 

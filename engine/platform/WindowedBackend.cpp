@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/debug/DebugOverlay.h"
 #include "engine/debug/FrameTimer.h"
+#include "engine/input/SdlInput.h"
 #include "engine/log/Log.h"
 #include "engine/platform/DebugGui.h"
 #include "engine/platform/EventPump.h"
@@ -22,7 +23,12 @@ using Clock = std::chrono::steady_clock;
 // Everything that lives as long as the window: shared by the app's handle and the engine's
 // systems, so neither outlives the window it uses.
 struct WindowedSession : RenderOutput {
+  ~WindowedSession() override {
+    if (inputStarted) SdlInput::Shutdown();
+  }
+
   std::unique_ptr<Window> window;
+  bool inputStarted = false;  // controllers and tilt opened on the window's SDL
   std::unique_ptr<EventPump> events;
   std::unique_ptr<DebugGui> gui;  // nullptr when ImGui could not start (the game runs without)
   FrameTimer timer;
@@ -118,6 +124,8 @@ std::unique_ptr<WindowedBackend> CreateWindowedBackend(Engine& engine, const Win
   Vector2Int size = session->window->drawableSize();
   Screen::SetSize(size.x, size.y);
   session->events = std::make_unique<EventPump>(*session->window);
+  session->inputStarted = true;
+  SdlInput::Init();  // logs and goes on with keyboard and mouse when controllers are unavailable
   std::string guiError;
   session->gui = DebugGui::Create(*session->window, guiError);
   if (!session->gui) Log::Warn("debug overlay unavailable: {}", guiError);

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/debug/DebugPanel.h"
+#include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -116,12 +118,21 @@ TEST_F(Windowed, RunsTheSceneAndSavesTheLastFrame) {
 }
 
 TEST_F(Windowed, ClosingTheWindowAsksToQuit) {
+  Application::Reset();
   EXPECT_FALSE(backend->quitRequested());
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
   backend->events().Handle(close);
   EXPECT_TRUE(backend->quitRequested());
+  EXPECT_TRUE(Application::quitRequested()) << "the main loop stops on it";
+  Application::Reset();
+}
+
+TEST_F(Windowed, KeysReachTheGameInput) {
+  engine.RunFrames(1);
+  backend->events().Handle(Key(SDLK_SPACE));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Space));
 }
 
 TEST_F(Windowed, KeysToggleFullscreenAndTheDebugOverlay) {
