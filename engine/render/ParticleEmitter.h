@@ -14,9 +14,10 @@ enum class ParticleShape { SoftDisc, Square, Streak, Sparkle };
 
 struct ParticlePreset {
   std::string name;
-  float rate = 0;       // particles per second while emitting
-  int burst = 0;        // particles emitted at once by Play()
-  bool looping = true;  // emit until Stop(); otherwise for `duration` seconds
+  float rate = 0;        // particles per second while emitting
+  int burst = 0;         // particles emitted at once by Play()
+  bool looping = true;   // emit until Stop(); otherwise for `duration` seconds
+  bool prewarm = false;  // starts as if it had been running a whole lifetime (weather)
   float duration = 0;
   float lifetimeMin = 1, lifetimeMax = 1;
   Vector3 emitOffset{0, 0, 0};      // centre of the emission volume, emitter's axes
@@ -75,12 +76,14 @@ class ParticleEmitter {
   float Random01();
   float RandomRange(float halfWidth);  // -halfWidth..halfWidth
   void Emit(int count, const Matrix4x4& emitterToWorld);
+  void Step(float dt, const Matrix4x4& emitterToWorld, float density);
 
   ParticlePreset preset_;
   std::vector<Particle> particles_;
   uint32_t rng_;
   bool playing_ = false;
   bool burstPending_ = false;
+  bool prewarmPending_ = false;
   float playTime_ = 0;   // seconds since Play()
   float emitCarry_ = 0;  // fractional particles owed to the next step
 };
