@@ -156,7 +156,8 @@ out vec4 vColor;
 void main() {
   vFog = FogFactor(aPosition);
   vUv = aUv;
-  vColor = aColor;
+  // Drops and flakes brushing past the lens would fill the screen; they fade out instead.
+  vColor = vec4(aColor.rgb, aColor.a * clamp((distance(aPosition, uCameraPos) - 0.4) / 1.6, 0.0, 1.0));
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
