@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/render/GpuContext.h"
+#include "engine/render/VertexArray.h"
 
 namespace spokes {
 
@@ -69,24 +70,12 @@ bool Mesh::Bind() const {
   if (context == 0) return false;
   if (vao_ != 0 && contextGeneration_ != context) vao_ = vbo_ = ibo_ = 0;  // context is gone
   if (vao_ == 0) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
+    VertexArray a = VertexArray::Create(sizeof(MeshVertex), {{3, offsetof(MeshVertex, position)},
+                                                             {3, offsetof(MeshVertex, normal)},
+                                                             {4, offsetof(MeshVertex, color)}});
+    vao_ = a.vao, vbo_ = a.vbo, ibo_ = a.ibo;
     contextGeneration_ = context;
     uploadedVersion_ = 0;
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    constexpr GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   } else {
     glBindVertexArray(vao_);
   }
@@ -108,11 +97,8 @@ bool Mesh::Bind() const {
 }
 
 void Mesh::ReleaseGpu() const {
-  if (vao_ != 0 && contextGeneration_ == GpuContext::current()) {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
-  }
+  if (vao_ != 0 && contextGeneration_ == GpuContext::current())
+    VertexArray{vao_, vbo_, ibo_}.Release();
   vao_ = vbo_ = ibo_ = 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/render/GpuContext.h"
 #include "engine/render/ShaderSources.h"
+#include "engine/render/VertexArray.h"
 
 namespace spokes {
 
@@ -26,32 +27,15 @@ std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(std::string& error) {
   r->shader_ = Shader::Create("overlay", ShaderSources::kOverlayVertex,
                               ShaderSources::kOverlayFragment, error);
   if (!r->shader_) return nullptr;
-  glGenVertexArrays(1, &r->vao_);
-  glGenBuffers(1, &r->vbo_);
-  glGenBuffers(1, &r->ibo_);
-  glBindVertexArray(r->vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, r->vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r->ibo_);
-  constexpr GLsizei stride = sizeof(Vertex2D);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex2D, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  r->buffers_ = VertexArray::Create(sizeof(Vertex2D), {{2, offsetof(Vertex2D, position)},
+                                                       {2, offsetof(Vertex2D, uv)},
+                                                       {4, offsetof(Vertex2D, color)}});
   glBindVertexArray(0);
   return r;
 }
 
 OverlayRenderer::~OverlayRenderer() {
-  if (vao_ && GpuContext::current() != 0) {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
-  }
+  if (GpuContext::current() != 0) buffers_.Release();
 }
 
 int OverlayRenderer::Draw(const std::vector<Draw2DBatch>& batches, Vector2Int size) {
@@ -66,7 +50,7 @@ int OverlayRenderer::Draw(const std::vector<Draw2DBatch>& batches, Vector2Int si
   shader_->Set("uScreen", Vector2(size));
   shader_->Set("uTexture", 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
+  glBindVertexArray(buffers_.vao);
 
   int drawCalls = 0;
   std::vector<Vertex2D> vertices;
@@ -97,7 +81,7 @@ int OverlayRenderer::Draw(const std::vector<Draw2DBatch>& batches, Vector2Int si
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex2D)),
                  vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,

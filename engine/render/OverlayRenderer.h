@@ -8,6 +8,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/VertexArray.h"
 
 namespace spokes {
 
@@ -24,7 +25,7 @@ class OverlayRenderer {
 
   std::unique_ptr<Shader> shader_;
   Texture white_{1, 1, Color::White()};
-  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  VertexArray buffers_;
 };
 
 }  // namespace spokes

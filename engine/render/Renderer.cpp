@@ -21,6 +21,7 @@
 #include "engine/render/ShaderSources.h"
 #include "engine/render/ShadowFit.h"
 #include "engine/render/Texture.h"
+#include "engine/render/VertexArray.h"
 
 namespace spokes {
 
@@ -76,7 +77,7 @@ struct Renderer::Impl {
   RenderTarget shadow{RenderTarget::Kind::ShadowDepth};
   Texture sprites;
   unsigned emptyVao = 0;
-  unsigned billboardVao = 0, billboardVbo = 0, billboardIbo = 0;
+  VertexArray billboards;
   size_t billboardQuadCapacity = 0;
   bool hasFrame = false;
   std::vector<BillboardVertex> billboardVertices;
@@ -84,9 +85,7 @@ struct Renderer::Impl {
   ~Impl() {
     if (GpuContext::current() == 0) return;
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
-    if (billboardVao) glDeleteVertexArrays(1, &billboardVao);
-    if (billboardVbo) glDeleteBuffers(1, &billboardVbo);
-    if (billboardIbo) glDeleteBuffers(1, &billboardIbo);
+    billboards.Release();
   }
 
   void SetFog(const Shader& s, const RenderFrame& f) const {
@@ -130,7 +129,7 @@ struct Renderer::Impl {
   void DrawBillboards(const std::vector<BillboardVertex>& vertices, RenderStats& stats) {
     if (vertices.empty()) return;
     size_t quads = vertices.size() / 4;
-    glBindVertexArray(billboardVao);
+    glBindVertexArray(billboards.vao);
     if (quads > billboardQuadCapacity) {
       billboardQuadCapacity = std::max(quads, billboardQuadCapacity * 2);
       std::vector<uint32_t> indices;
@@ -141,7 +140,7 @@ struct Renderer::Impl {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
                    indices.data(), GL_STATIC_DRAW);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, billboards.vbo);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
                  vertices.data(), GL_STREAM_DRAW);
@@ -171,22 +170,10 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   impl->sprites.SetPixels(w, h, std::move(sheet));
 
   glGenVertexArrays(1, &impl->emptyVao);
-  glGenVertexArrays(1, &impl->billboardVao);
-  glGenBuffers(1, &impl->billboardVbo);
-  glGenBuffers(1, &impl->billboardIbo);
-  glBindVertexArray(impl->billboardVao);
-  glBindBuffer(GL_ARRAY_BUFFER, impl->billboardVbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl->billboardIbo);
-  constexpr GLsizei stride = sizeof(BillboardVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+  impl->billboards =
+      VertexArray::Create(sizeof(BillboardVertex), {{3, offsetof(BillboardVertex, position)},
+                                                    {2, offsetof(BillboardVertex, uv)},
+                                                    {4, offsetof(BillboardVertex, color)}});
   glBindVertexArray(0);
   return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
