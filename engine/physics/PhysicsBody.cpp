@@ -205,6 +205,7 @@ void PhysicsBody::AddTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void PhysicsBody::ApplyDrag(float dt) {
+  velocityBeforeStep_ = velocity();
   if (settings_.isKinematic || !body_->isActive()) return;
   body_->setLinearVelocity(body_->getLinearVelocity() * (1.0f / (1.0f + dt * settings_.drag)));
   body_->setAngularVelocity(body_->getAngularVelocity() *

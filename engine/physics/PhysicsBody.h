@@ -85,6 +85,8 @@ class PhysicsBody {
   bool IsSleeping() const;
 
   const std::vector<PhysicsJoint*>& joints() const { return joints_; }
+  // Velocity at the start of the last step: the speed of an impact that step reported.
+  Vector3 velocityBeforeStep() const { return velocityBeforeStep_; }
 
  private:
   friend class PhysicsWorld;
@@ -115,6 +117,7 @@ class PhysicsBody {
   Vector3 com_{0, 0, 0};
   bool comExplicit_ = false;
   Vector3 inertia_{1, 1, 1};
+  Vector3 velocityBeforeStep_{0, 0, 0};
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
   std::vector<PhysicsCollider*> children_;   // in compound child order

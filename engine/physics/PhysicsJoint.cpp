@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/DriveConstraint.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace spokes {
@@ -33,50 +34,6 @@ void MotionRange(ConfigurableJointMotion motion, float lo, float hi, float& outL
   }
 }
 
-// One spring-damper acting along (or about) a world axis between two bodies, integrated
-// implicitly: the force is the one the spring exerts at the end of the step, given the velocity
-// the force itself produces. That keeps any stiffness stable at the game's step.
-struct SpringRow {
-  btRigidBody* a;  // may be Bullet's fixed body
-  btRigidBody* b;
-  btVector3 axis;
-  btVector3 armA, armB;  // from each centre of mass to its anchor (linear rows only)
-  bool angular;
-
-  void Apply(float error, float spring, float damper, float maxForce, float dt) const {
-    float velocity, inverseMass;
-    if (angular) {
-      velocity = (b->getAngularVelocity() - a->getAngularVelocity()).dot(axis);
-      inverseMass = axis.dot(a->getInvInertiaTensorWorld() * axis) +
-                    axis.dot(b->getInvInertiaTensorWorld() * axis);
-    } else {
-      velocity = (b->getVelocityInLocalPoint(armB) - a->getVelocityInLocalPoint(armA)).dot(axis);
-      btVector3 ca = armA.cross(axis), cb = armB.cross(axis);
-      inverseMass = a->getInvMass() + b->getInvMass() + ca.dot(a->getInvInertiaTensorWorld() * ca) +
-                    cb.dot(b->getInvInertiaTensorWorld() * cb);
-    }
-    if (!(inverseMass > 0)) return;
-    float gamma = damper + dt * spring;
-    float endVelocity =
-        (velocity - dt * inverseMass * spring * error) / (1 + dt * inverseMass * gamma);
-    float force = -spring * error - gamma * endVelocity;
-    force = std::clamp(force, -maxForce, maxForce);
-    if (force == 0) return;
-    // Static and kinematic partners take no force (Bullet's shared fixed body included).
-    if (!b->isStaticOrKinematicObject()) {
-      if (angular)
-        b->applyTorque(axis * force);
-      else
-        b->applyForce(axis * force, armB);
-    }
-    if (!a->isStaticOrKinematicObject()) {
-      if (angular)
-        a->applyTorque(-axis * force);
-      else
-        a->applyForce(-axis * force, armA);
-    }
-  }
-};
 }  // namespace
 
 PhysicsJoint::PhysicsJoint(PhysicsWorld& world, PhysicsBody& body, PhysicsBody* connected,
@@ -164,12 +121,17 @@ void PhysicsJoint::Build() {
                                                                  &world_.impl().dispatcher);
   }
   world_.impl().world.addConstraint(constraint_, noCollision);
+  drives_ = new DriveConstraint(*this, a, b);
+  world_.impl().world.addConstraint(drives_, false);
   body_->joints_.push_back(this);
   if (connected_) connected_->joints_.push_back(this);
 }
 
 void PhysicsJoint::Unbuild() {
   if (!constraint_) return;
+  world_.impl().world.removeConstraint(drives_);
+  delete drives_;
+  drives_ = nullptr;
   world_.impl().world.removeConstraint(constraint_);
   delete constraint_;
   constraint_ = nullptr;
@@ -207,8 +169,9 @@ void PhysicsJoint::ApplyLimits() {
     constraint_->setBounce(i, s.linearLimit.bounciness);
   }
   float lo, hi;
-  MotionRange(s.angularXMotion, s.lowAngularXLimit.limit * kDegToRad,
-              s.highAngularXLimit.limit * kDegToRad, lo, hi);
+  // Bullet measures the twist the other way round from TwistAngle.
+  MotionRange(s.angularXMotion, -s.highAngularXLimit.limit * kDegToRad,
+              -s.lowAngularXLimit.limit * kDegToRad, lo, hi);
   constraint_->setLimit(3, lo, hi);
   constraint_->setBounce(3, s.lowAngularXLimit.bounciness);
   float y = std::fabs(s.angularYLimit.limit) * kDegToRad;
@@ -237,20 +200,19 @@ float PhysicsJoint::TwistAngle() const {
   return TwistAboutX(glm::inverse(basisA) * basisB) / kDegToRad;
 }
 
-void PhysicsJoint::ApplyDrives(float dt) {
-  if (!constraint_ || !body_) return;
-  btRigidBody* b = body_->body_.get();
-  btRigidBody* a = connected_ ? connected_->body_.get() : &btTypedConstraint::getFixedBody();
-  if (!b->isActive() && (!connected_ || !a->isActive())) return;
+void PhysicsJoint::CollectDriveRows(std::vector<DriveRow>& rows) const {
+  if (!body_) return;
   const JointSettings& s = settings_;
-
+  const btRigidBody& a = connected_ ? *connected_->body_ : btTypedConstraint::getFixedBody();
+  const btRigidBody& b = *body_->body_;
   Quaternion basisA = connected_ ? connected_->rotation() * connectedBasis_ : connectedBasis_;
   Vector3 anchorA = connected_ ? connected_->position() + connected_->rotation() * connectedAnchor_
                                : connectedAnchor_;
   Vector3 anchorB = body_->position() + body_->rotation() * s.anchor;
   Vector3 offset = glm::inverse(basisA) * (anchorB - anchorA);
-  btVector3 armA = ToBt(anchorA) - a->getCenterOfMassPosition();
-  btVector3 armB = ToBt(anchorB) - b->getCenterOfMassPosition();
+  Vector3 armA = anchorA - FromBt(a.getCenterOfMassPosition());
+  Vector3 armB = anchorB - FromBt(b.getCenterOfMassPosition());
+  constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
   const ConfigurableJointMotion motion[3] = {s.xMotion, s.yMotion, s.zMotion};
   const JointDrive* drive[3] = {&s.xDrive, &s.yDrive, &s.zDrive};
@@ -258,17 +220,29 @@ void PhysicsJoint::ApplyDrives(float dt) {
     if (motion[i] == ConfigurableJointMotion::Locked) continue;
     Vector3 unit(0);
     unit[i] = 1;
-    SpringRow row{a, b, ToBt(basisA * unit), armA, armB, false};
+    DriveRow row{false, basisA * unit, armA, armB};
     const JointDrive& d = *drive[i];
-    if (d.positionSpring > 0 || d.positionDamper > 0)
-      row.Apply(offset[i] - s.targetPosition[i], d.positionSpring, d.positionDamper,
-                d.maximumForce, dt);
-    if (motion[i] == ConfigurableJointMotion::Limited && s.linearLimitSpring.spring > 0) {
-      float limit = std::fabs(s.linearLimit.limit);
-      float beyond = offset[i] > limit ? offset[i] - limit : offset[i] < -limit ? offset[i] + limit : 0;
-      if (beyond != 0)
-        row.Apply(beyond, s.linearLimitSpring.spring, s.linearLimitSpring.damper,
-                  std::numeric_limits<float>::infinity(), dt);
+    if (d.positionSpring > 0 || d.positionDamper > 0) {
+      DriveRow r = row;
+      r.error = offset[i] - s.targetPosition[i];
+      r.spring = d.positionSpring;
+      r.damper = d.positionDamper;
+      r.minForce = -std::fabs(d.maximumForce);
+      r.maxForce = std::fabs(d.maximumForce);
+      rows.push_back(r);
+    }
+    float limit = std::fabs(s.linearLimit.limit);
+    if (motion[i] == ConfigurableJointMotion::Limited && s.linearLimitSpring.spring > 0 &&
+        std::fabs(offset[i]) > limit) {
+      // Past the soft limit a spring pulls back towards it, and only pulls.
+      DriveRow r = row;
+      bool above = offset[i] > limit;
+      r.error = above ? offset[i] - limit : offset[i] + limit;
+      r.spring = s.linearLimitSpring.spring;
+      r.damper = s.linearLimitSpring.damper;
+      r.minForce = above ? -kNoLimit : 0;
+      r.maxForce = above ? 0 : kNoLimit;
+      rows.push_back(r);
     }
   }
 
@@ -276,10 +250,13 @@ void PhysicsJoint::ApplyDrives(float dt) {
   if (s.angularXMotion != ConfigurableJointMotion::Locked &&
       (ax.positionSpring > 0 || ax.positionDamper > 0)) {
     Quaternion basisB = body_->rotation() * JointBasis();
-    float angle = TwistAboutX(glm::inverse(basisA) * basisB);
-    float error = WrapAngle(angle - TwistAboutX(s.targetRotation));
-    SpringRow row{a, b, ToBt(basisA * Vector3(1, 0, 0)), armA, armB, true};
-    row.Apply(error, ax.positionSpring, ax.positionDamper, ax.maximumForce, dt);
+    DriveRow r{true, basisA * Vector3(1, 0, 0), armA, armB};
+    r.error = WrapAngle(TwistAboutX(glm::inverse(basisA) * basisB) - TwistAboutX(s.targetRotation));
+    r.spring = ax.positionSpring;
+    r.damper = ax.positionDamper;
+    r.minForce = -std::fabs(ax.maximumForce);
+    r.maxForce = std::fabs(ax.maximumForce);
+    rows.push_back(r);
   }
 }
 

@@ -1,16 +1,31 @@
 #pragma once
 // A configurable joint between a body and a connected body (or the world), built on Bullet's
-// 6-DoF spring constraint for the locked and limited axes. Position drives and the soft linear
-// limit are springs integrated implicitly here, so a stiff spring stays stable at 50 steps a
-// second instead of being silently weakened.
+// 6-DoF constraint for the locked and limited axes. Position drives and the soft linear limit are
+// implicit springs solved as soft rows alongside the contacts (DriveConstraint), so a stiff
+// spring stays stable at 50 steps a second and holds its load exactly, instead of being
+// silently weakened the way Bullet's own spring is.
+#include <vector>
+
 #include "engine/physics/JointTypes.h"
 
 class btGeneric6DofSpring2Constraint;
 
 namespace spokes {
 
+class DriveConstraint;
 class PhysicsBody;
 class PhysicsWorld;
+
+// One spring of a joint for the current step: along (or about) a world axis, with the signed
+// displacement of this body from the spring's rest point and the force bounds it may use.
+struct DriveRow {
+  bool angular = false;
+  Vector3 axis{1, 0, 0};
+  Vector3 armA{0, 0, 0}, armB{0, 0, 0};  // centre of mass to anchor, connected body and this one
+  float error = 0;
+  float spring = 0, damper = 0;
+  float minForce = 0, maxForce = 0;
+};
 
 class PhysicsJoint {
  public:
@@ -40,6 +55,7 @@ class PhysicsJoint {
  private:
   friend class PhysicsWorld;
   friend class PhysicsBody;
+  friend class DriveConstraint;
   PhysicsJoint(PhysicsWorld& world, PhysicsBody& body, PhysicsBody* connected,
                const JointSettings& settings, void* user);
 
@@ -48,7 +64,7 @@ class PhysicsJoint {
   void Detach();             // one of the bodies is going away
   void UpdateFrames();       // after a centre-of-mass change or a re-anchoring
   void ApplyLimits();
-  void ApplyDrives(float dt);
+  void CollectDriveRows(std::vector<DriveRow>& rows) const;
   Quaternion JointBasis() const;  // joint axes in this body's object axes
 
   PhysicsWorld& world_;
@@ -60,6 +76,7 @@ class PhysicsJoint {
   Vector3 connectedAnchor_{0, 0, 0};
   Quaternion connectedBasis_{1, 0, 0, 0};
   btGeneric6DofSpring2Constraint* constraint_ = nullptr;
+  DriveConstraint* drives_ = nullptr;
 };
 
 }  // namespace spokes

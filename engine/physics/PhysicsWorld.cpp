@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/DriveConstraint.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace spokes {
@@ -152,6 +153,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return o0->checkCollideWith(o1);
 }
 
+DriveAwareSolver::DriveAwareSolver() {
+  m_cachedSolverMode = kSolverMode;
+  setConstraintRowSolverGeneric(&SolveRow);
+}
+
 void SteppingWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -166,6 +172,7 @@ void SteppingWorld::integrateTransforms(btScalar timeStep) {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   gContactAddedCallback = CombineContactMaterials;
+  impl_->world.getSolverInfo().m_solverMode = DriveAwareSolver::kSolverMode;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->world.setGravity(btVector3(0, -9.81f, 0));
   // Only moving things need their bounds refreshed; moved static geometry refreshes its own.
@@ -277,7 +284,6 @@ void PhysicsWorld::Step(float dt) {
   impl_->world.getSolverInfo().m_numIterations = iterations;
 
   for (auto& b : bodies_) b->ApplyDrag(dt);
-  for (auto& j : joints_) j->ApplyDrives(dt);
   // Variable-step call with the fixed step: exactly one Bullet step, no interpolation.
   impl_->world.stepSimulation(dt, 0, dt);
   for (auto& b : bodies_) b->PlaceFollowers();
@@ -400,7 +406,8 @@ void PhysicsWorld::TrackContacts() {
         t.trigger = trigger;
         PhysicsBody* b0 = c0->body();
         PhysicsBody* b1 = c1->body();
-        Vector3 v0 = b0 ? b0->velocity() : Vector3(0), v1 = b1 ? b1->velocity() : Vector3(0);
+        Vector3 v0 = b0 ? b0->velocityBeforeStep() : Vector3(0);
+        Vector3 v1 = b1 ? b1->velocityBeforeStep() : Vector3(0);
         t.velocityA = swapped ? v1 : v0;
         t.velocityB = swapped ? v0 : v1;
       }

@@ -39,7 +39,7 @@ struct ContactEvent {
   ContactEventType type;
   uint64_t a = 0, b = 0;
   std::vector<ContactPoint> points;  // enter only; normals point from b towards a
-  Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};  // of the bodies, when there are bodies
+  Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};  // of the bodies as the step began
 };
 
 class PhysicsWorld {

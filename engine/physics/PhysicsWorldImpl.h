@@ -27,11 +27,19 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
   void integrateTransforms(btScalar timeStep) override;
 };
 
+// Bullet's solver with SolveRow for every non-contact row (drives need it to converge). Bullet
+// resets its row solvers whenever the solver mode changes, so the mode is fixed here too.
+class DriveAwareSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  static constexpr int kSolverMode = SOLVER_USE_WARMSTARTING;  // no SIMD: it bypasses SolveRow
+  DriveAwareSolver();
+};
+
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  DriveAwareSolver solver;
   PairFilter filter;
   SteppingWorld world{&dispatcher, &broadphase, &solver, &configuration};
 };
