@@ -98,7 +98,10 @@ void Collider::Detach() {
 
 void Collider::Sync() {
   if (rebuild_) return Attach();
-  if (!collider_) return;
+  if (!collider_) {
+    if (TakeShapeChange()) Attach();  // a shape that could not be built may have been fixed
+    return;
+  }
   if (material.get() != appliedMaterial_) {
     collider_->SetMaterial(material);
     appliedMaterial_ = material.get();

@@ -160,7 +160,7 @@ void PhysicsJoint::ApplyLimits() {
   float limit = std::fabs(s.linearLimit.limit);
   ConfigurableJointMotion linear[3] = {s.xMotion, s.yMotion, s.zMotion};
   for (int i = 0; i < 3; ++i) {
-    float lo, hi;
+    float lo = 0, hi = 0;
     ConfigurableJointMotion m = linear[i];
     // A soft limit is a spring applied by ApplyDrives; Bullet leaves that axis free.
     if (m == ConfigurableJointMotion::Limited && softLinear) m = ConfigurableJointMotion::Free;
@@ -168,7 +168,7 @@ void PhysicsJoint::ApplyLimits() {
     constraint_->setLimit(i, lo, hi);
     constraint_->setBounce(i, s.linearLimit.bounciness);
   }
-  float lo, hi;
+  float lo = 0, hi = 0;
   // Bullet measures the twist the other way round from TwistAngle.
   MotionRange(s.angularXMotion, -s.highAngularXLimit.limit * kDegToRad,
               -s.lowAngularXLimit.limit * kDegToRad, lo, hi);

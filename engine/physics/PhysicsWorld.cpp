@@ -294,16 +294,17 @@ void PhysicsWorld::Step(float dt) {
 // Ray casts
 
 namespace {
-// Length that reaches past everything in the world from origin (for rays without a limit).
-float RayReach(const btDbvtBroadphase& broadphase, const Vector3& origin) {
+// Length at which a ray from origin leaves the box around everything in the world (for rays
+// without a limit): short rays are both cheaper and more precise than one "very long" ray.
+float RayReach(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& unit) {
   btVector3 lo, hi;
   broadphase.getBroadphaseAabb(lo, hi);
-  float reach = 0;
-  for (int i = 0; i < 8; ++i) {
-    Vector3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z()};
-    reach = std::max(reach, glm::length(corner - origin));
+  float exit = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    if (unit[i] > 0) exit = std::min(exit, (hi[i] - origin[i]) / unit[i]);
+    if (unit[i] < 0) exit = std::min(exit, (lo[i] - origin[i]) / unit[i]);
   }
-  return reach + 1.0f;
+  return exit > 0 ? exit + 0.01f + 1e-3f * exit : 0;
 }
 
 bool PrepareRay(const btDbvtBroadphase& broadphase, const Vector3& origin,
@@ -311,7 +312,7 @@ bool PrepareRay(const btDbvtBroadphase& broadphase, const Vector3& origin,
   float len = glm::length(direction);
   if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0)) return false;
   unit = direction / len;
-  length = std::isfinite(maxDistance) ? maxDistance : RayReach(broadphase, origin);
+  length = std::isfinite(maxDistance) ? maxDistance : RayReach(broadphase, origin, unit);
   return std::isfinite(length) && length > 0;
 }
 
