@@ -39,8 +39,8 @@ void BM_ThirtyAwakeBodiesOnHeightField(benchmark::State& state) {
   std::vector<PhysicsBody*> bodies;
   for (int i = 0; i < 30; ++i) {
     PhysicsBody* b = world.CreateBody({}, {(i % 6) * 6.0f - 15, 8, (i / 6) * 6.0f - 12}, kIdentity);
-    world.CreateCollider({i % 2 ? ShapeDesc::Sphere(0.4f) : ShapeDesc::Box({0.8f, 0.5f, 1.2f})},
-                         b, {0, 0, 0}, kIdentity);
+    world.CreateCollider({i % 2 ? ShapeDesc::Sphere(0.4f) : ShapeDesc::Box({0.8f, 0.5f, 1.2f})}, b,
+                         {0, 0, 0}, kIdentity);
     bodies.push_back(b);
   }
   for (int i = 0; i < 100; ++i) world.Step(kDt);
@@ -164,7 +164,7 @@ struct BareRig {
       btTransform inFrame = btTransform::getIdentity();
       inFrame.setOrigin(btVector3(0, -0.45f, z));
       auto j = std::make_unique<btGeneric6DofSpring2Constraint>(*frame, *w, inFrame,
-                                                                 btTransform::getIdentity());
+                                                                btTransform::getIdentity());
       j->setLinearLowerLimit(btVector3(0, 0, 0));
       j->setLinearUpperLimit(btVector3(0, 0, 0));
       j->setAngularLowerLimit(btVector3(1, 0, 0));
