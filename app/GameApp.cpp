@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataFolder.h"
@@ -63,6 +64,7 @@ int RunGame(const AppOptions& options) {
   if (!SetUpServices(options)) return 2;
   Engine engine;
   engine.AddSystem(std::make_unique<InputSystem>());
+  engine.AddSystem(std::make_unique<PhysicsSystem>());
   engine.AddSystem(std::make_unique<SceneLoadSystem>());
   engine.AddSystem(std::make_unique<UiSystem>());
   engine.AddSystem(std::make_unique<AudioSystem>());  // headless: records what plays
