@@ -14,7 +14,7 @@ namespace spokes {
 
 namespace {
 
-bool SameClip(const std::optional<ClipRect>& a, const std::optional<ClipRect>& b) {
+bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
   if (a.has_value() != b.has_value()) return false;
   if (!a) return true;
   return a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;

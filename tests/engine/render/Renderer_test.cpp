@@ -213,7 +213,7 @@ TEST_F(RenderScene, OverlayDrawsOnTopInWindowPixelsWithinItsClip) {
                                 {{0, 30}, {0, 1}, blue}};
   std::vector<Draw2DBatch> batches = {
       {quad, {0, 1, 2, 0, 2, 3}, nullptr, std::nullopt},
-      {quad, {0, 1, 2, 0, 2, 3}, nullptr, ClipRect{0, 0, 10, 10}},  // drawn again, clipped
+      {quad, {0, 1, 2, 0, 2, 3}, nullptr, Rect{0, 0, 10, 10}},  // drawn again, clipped
   };
   for (Vertex2D& v : batches[1].vertices) {
     v.position += Vector2(60, 60);
