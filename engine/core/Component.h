@@ -1,0 +1,100 @@
+#pragma once
+// Component: the unit of game behaviour attached to a GameObject. The engine calls its hooks in
+// the order written above Engine::Frame; a component never calls its own hooks.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+
+namespace spokes {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class FieldVisitor;
+
+// Declares the class's registered name; pair it with SPOKES_REGISTER_COMPONENT in the .cpp.
+#define SPOKES_COMPONENT(T)                             \
+ public:                                                \
+  static constexpr const char* kTypeName = #T;          \
+  const char* TypeName() const override { return #T; } \
+                                                        \
+ private:
+
+class Component : public Object {
+ public:
+  static constexpr const char* kTypeName = "Component";
+  virtual const char* TypeName() const { return kTypeName; }
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);                  // OnEnable / OnDisable follow at once when live
+  bool isActiveAndEnabled() const { return enabledState_; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // The fields a scene file sets and Instantiate copies. Overrides call their base first.
+  virtual void Fields(FieldVisitor& v);
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  virtual void OnTriggerExit(Collider& other) { (void)other; }
+  virtual void OnCollisionEnter(Collision& collision) { (void)collision; }
+  virtual void OnCollisionExit(Collision& collision) { (void)collision; }
+
+  // Resumable routines owned by this component. The routine runs at once up to its first wait.
+  // Deactivating the object stops them; disabling the component does not.
+  CoroutineHandle StartCoroutine(Routine routine, std::string debugName = {});
+  void StopCoroutine(const CoroutineHandle& handle);
+  void StopAllCoroutines();
+
+  // Delayed calls in game time (they stand still while the time scale is 0).
+  void Invoke(const std::string& method, float delay);
+  void Invoke(std::function<void()> fn, float delay, const std::string& name = {});
+  void InvokeRepeating(const std::string& method, float delay, float rate);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& method);
+  bool IsInvoking(const std::string& method) const;
+
+  bool hasAwoken() const { return awoken_; }
+  bool hasStarted() const { return started_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledState_ = false;  // OnEnable has run without a matching OnDisable
+  bool queuedForStart_ = false;
+};
+
+// Base class of game scripts (the engine draws no distinction beyond the name).
+class Behaviour : public Component {
+ public:
+  static constexpr const char* kTypeName = "Behaviour";
+  const char* TypeName() const override { return kTypeName; }
+};
+
+}  // namespace spokes

@@ -1,0 +1,479 @@
+#include "engine/core/Engine.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Asset.h"
+
+namespace spokes {
+
+namespace {
+Engine*& CurrentSlot() {
+  static Engine* current = nullptr;
+  return current;
+}
+}  // namespace
+
+Engine::Engine() {
+  previous_ = CurrentSlot();
+  CurrentSlot() = this;
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent, 0);
+  templates_ = std::make_unique<Scene>("Templates", Scene::Kind::Templates, -1);
+}
+
+Engine::~Engine() {
+  DestroyAll();
+  systems_.clear();
+  Assets::ClearCache();
+  CurrentSlot() = previous_;
+}
+
+Engine& Engine::Current() {
+  Engine* e = CurrentSlot();
+  assert(e && "no Engine exists: create one before using scenes, time or components");
+  return *e;
+}
+
+Engine* Engine::CurrentOrNull() { return CurrentSlot(); }
+
+// ---- the frame ---------------------------------------------------------------------------------
+//
+// One frame runs these phases, in this order:
+//   1. Input: every system's OnInputPoll (events are read, per-frame key states reset).
+//   2. Fixed steps: Start of components that have not started yet (so no FixedUpdate ever runs
+//      before its component's Start); then, while the accumulated scaled time holds a whole
+//      fixed step (0.02 s), one fixed step: FixedUpdate of every live component, the physics
+//      step with its trigger and collision reports (systems' OnPhysicsStep), then routines
+//      waiting for the fixed step. A time scale of 0 accumulates nothing: no fixed steps.
+//   3. Start of components that have not started, then Update of every live component.
+//   4. Routines waiting for frames, game time, real time or a condition; delayed calls (Invoke);
+//      the main-thread action queue.
+//   5. LateUpdate of every live component; systems' OnLateUpdate (UI).
+//   6. Rendering (systems' OnRender, windowed only), routines waiting for the end of the frame,
+//      deferred destruction and scene unloading, then systems' OnFrameEnd (scene activation).
+// Hook passes walk a snapshot of the components taken in hierarchy order (scenes in load order,
+// then the persistent scene), so objects made or activated during a pass get their first calls
+// in the next pass; destruction is always deferred to phase 6, so the snapshot stays valid.
+void Engine::Frame(double realDelta) {
+  if (realDelta < 0) realDelta = 0;
+  inFrame_ = true;
+  TimeState& t = time_;
+  ++t.frameCount;
+  t.unscaledDeltaTime = static_cast<float>(realDelta);
+  t.unscaledTime += realDelta;
+  t.realtimeSinceStartup += realDelta;
+  const double capped = std::min<double>(realDelta, t.maximumDeltaTime);
+  t.deltaTime = static_cast<float>(capped * t.timeScale);
+  t.time += t.deltaTime;
+
+  // 1
+  for (auto& s : systems_) s.system->OnInputPoll();
+
+  // 2
+  RunStarts();
+  fixedAccumulator_ += t.deltaTime;
+  const double step = t.fixedDeltaTime;
+  while (t.timeScale > 0 && fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    t.fixedTime += step;
+    t.inFixedStep = true;
+    ForEachLive("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    for (auto& s : systems_) s.system->OnPhysicsStep(static_cast<float>(step));
+    scheduler_.ResumeFixed();
+    t.inFixedStep = false;
+  }
+
+  // 3
+  RunStarts();
+  ForEachLive("Update", [](Component& c) { c.Update(); });
+
+  // 4
+  scheduler_.ResumeFrame();
+  scheduler_.RunInvokes(t.time);
+  queue_.Drain();
+
+  // 5
+  ForEachLive("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  for (auto& s : systems_) s.system->OnLateUpdate();
+
+  // 6
+  for (auto& s : systems_) s.system->OnRender();
+  scheduler_.ResumeEndOfFrame();
+  ProcessDestroyQueue();
+  scheduler_.RemoveFinished();
+  inFrame_ = false;
+  for (auto& s : systems_) s.system->OnFrameEnd();
+  ProcessDestroyQueue();  // scene activation may replace scenes
+}
+
+void Engine::RunFrames(int n, double frameDuration) {
+  for (int i = 0; i < n; ++i) Frame(frameDuration);
+}
+
+void Engine::RunSeconds(double gameSeconds, double frameDuration) {
+  const double end = time_.time + gameSeconds - 1e-9;
+  while (time_.time < end) Frame(frameDuration);
+}
+
+void Engine::RunStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i].get();
+    if (!c || c->started_ || c->IsDestroyPending() || !c->enabledState_) continue;
+    c->started_ = true;
+    RunHook(c, "Start", [&] { c->Start(); });
+  }
+  // Keep the ones that could not start yet (disabled or inactive): they start when enabled.
+  std::erase_if(startQueue_, [](const Ref<Component>& r) {
+    Component* c = r.get();
+    if (!c || c->started_) {
+      if (c) c->queuedForStart_ = false;
+      return true;
+    }
+    return false;
+  });
+}
+
+void Engine::RebuildSnapshot() {
+  snapshot_.clear();
+  std::function<void(GameObject&)> walk = [&](GameObject& go) {
+    if (!go.activeInHierarchy_) return;
+    for (auto& c : go.components_)
+      if (!dynamic_cast<Transform*>(c.get())) snapshot_.push_back(c.get());
+    for (Transform* child : go.transform_->children_) walk(*child->gameObject());
+  };
+  for (Scene* s : loadedScenes())
+    for (Transform* root : s->roots_) walk(*root->gameObject());
+  snapshotVersion_ = structureVersion_;
+}
+
+template <class F>
+void Engine::ForEachLive(const char* hook, F&& call) {
+  if (snapshotVersion_ != structureVersion_) RebuildSnapshot();
+  // The pass may add components (changing structureVersion_); the snapshot itself is not
+  // rebuilt until the next pass, and nothing in it is freed before phase 6.
+  std::vector<Component*> pass;
+  pass.swap(snapshot_);
+  for (Component* c : pass) {
+    if (!c->enabledState_ || !c->started_ || c->IsDestroyPending()) continue;
+    RunHook(c, hook, [&] { call(*c); });
+  }
+  if (snapshot_.empty()) snapshot_.swap(pass);
+}
+
+// ---- scenes --------------------------------------------------------------------------------------
+
+Scene& Engine::CreateScene(const std::string& name) {
+  scenes_.push_back(std::make_unique<Scene>(name, Scene::Kind::Ordinary, nextSceneHandle_++));
+  Scene& s = *scenes_.back();
+  if (!activeScene_) activeScene_ = &s;
+  MarkStructureChanged();
+  return s;
+}
+
+std::vector<Scene*> Engine::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_)
+    if (s->loaded_) out.push_back(s.get());
+  out.push_back(persistent_.get());
+  return out;
+}
+
+Scene* Engine::FindScene(const std::string& name) const {
+  for (auto& s : scenes_)
+    if (s->loaded_ && s->name() == name) return s.get();
+  return nullptr;
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  if (scene.kind() != Scene::Kind::Ordinary) {
+    spdlog::error("UnloadScene: '{}' cannot be unloaded", scene.name());
+    return;
+  }
+  if (inFrame_) {
+    if (std::find(unloadQueue_.begin(), unloadQueue_.end(), &scene) == unloadQueue_.end())
+      unloadQueue_.push_back(&scene);
+    return;
+  }
+  UnloadSceneNow(scene);
+}
+
+void Engine::UnloadSceneNow(Scene& scene) {
+  scene.loaded_ = false;
+  std::vector<Transform*> roots = scene.roots_;
+  for (Transform* r : roots) CallDisableAndDestroy(*r->gameObject());
+  for (Transform* r : scene.roots_) r->gameObject()->MarkDestroyPending();
+  while (!scene.roots_.empty()) FreeGameObject(*scene.roots_.back()->gameObject());
+  for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
+  if (activeScene_ == &scene) activeScene_ = nullptr;
+  if (it != scenes_.end()) scenes_.erase(it);
+  if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
+  MarkStructureChanged();
+}
+
+// ---- lifecycle -----------------------------------------------------------------------------------
+
+void Engine::RefreshEnabledState(Component& c) {
+  GameObject* go = c.gameObject_;
+  const bool want = c.awoken_ && c.enabled_ && go && go->activeInHierarchy_ &&
+                    go->scene_ && go->scene_->isLive() && !c.IsDestroyPending();
+  if (want == c.enabledState_) return;
+  c.enabledState_ = want;
+  if (want) {
+    if (!c.started_ && !c.queuedForStart_) {
+      c.queuedForStart_ = true;
+      startQueue_.push_back(&c);
+    }
+    RunHook(&c, "OnEnable", [&] { c.OnEnable(); });
+  } else {
+    RunHook(&c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void Engine::AwakeSubtree(GameObject& go) {
+  if (!go.activeInHierarchy_) return;
+  // Components added by an Awake are woken by AddComponent itself; iterate by index.
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
+    if (dynamic_cast<Transform*>(c) || c->IsDestroyPending()) continue;
+    if (!go.activeInHierarchy_) break;  // an Awake deactivated the object
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      RunHook(c, "Awake", [&] { c->Awake(); });
+    }
+    if (i < go.components_.size() && go.components_[i].get() == c) RefreshEnabledState(*c);
+  }
+  std::vector<Transform*> children = go.transform_->children_;
+  for (Transform* child : children) AwakeSubtree(*child->gameObject());
+}
+
+void Engine::DeactivateSubtree(GameObject& go) {
+  for (auto& c : go.components_) {
+    if (dynamic_cast<Transform*>(c.get())) continue;
+    scheduler_.StopAll(*c);
+    RefreshEnabledState(*c);
+  }
+  std::vector<Transform*> children = go.transform_->children_;
+  for (Transform* child : children)
+    if (!child->gameObject()->activeInHierarchy_) DeactivateSubtree(*child->gameObject());
+}
+
+void Engine::UpdateActiveInHierarchy(GameObject& go, std::vector<GameObject*>& becameActive,
+                                     std::vector<GameObject*>& becameInactive) {
+  Transform* p = go.transform_->parent_;
+  const bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
+  const bool now = go.activeSelf_ && parentActive && go.scene_ && go.scene_->isLive();
+  if (now != go.activeInHierarchy_) {
+    go.activeInHierarchy_ = now;
+    (now ? becameActive : becameInactive).push_back(&go);
+  }
+  for (Transform* child : go.transform_->children_)
+    UpdateActiveInHierarchy(*child->gameObject(), becameActive, becameInactive);
+}
+
+void Engine::Activate(GameObject& root) {
+  OnHierarchyChanged(root);
+  // Objects made under a construction scope may already count as active; wake what is not awake.
+  if (!constructing() && root.activeInHierarchy_) AwakeSubtree(root);
+}
+
+void Engine::OnHierarchyChanged(GameObject& go) {
+  MarkStructureChanged();
+  if (constructing()) return;
+  std::vector<GameObject*> on, off;
+  UpdateActiveInHierarchy(go, on, off);
+  for (GameObject* g : off) {  // parents come first in the list
+    for (auto& c : g->components_) {
+      if (dynamic_cast<Transform*>(c.get())) continue;
+      scheduler_.StopAll(*c);
+      RefreshEnabledState(*c);
+    }
+  }
+  // Wake parents before children; AwakeSubtree recurses, so start from the topmost ones.
+  for (GameObject* g : on) {
+    Transform* p = g->transform_->parent_;
+    bool parentInList = p && std::find(on.begin(), on.end(), p->gameObject()) != on.end();
+    if (!parentInList) AwakeSubtree(*g);
+  }
+  // Components already awake but disabled-by-hierarchy get OnEnable through AwakeSubtree too.
+}
+
+void Engine::OnComponentAdded(Component& c) {
+  MarkStructureChanged();
+  if (constructing()) return;
+  GameObject* go = c.gameObject_;
+  if (!go || !go->activeInHierarchy_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    RunHook(&c, "Awake", [&] { c.Awake(); });
+  }
+  RefreshEnabledState(c);
+}
+
+void Engine::Destroy(Object* o, float delay) {
+  if (!o || o->IsDestroyPending()) return;
+  if (dynamic_cast<Transform*>(o)) {
+    spdlog::error("Destroy: a Transform cannot be destroyed on its own; destroy its object");
+    return;
+  }
+  if (delay > 0) {
+    destroyQueue_.push_back({o->Handle(), time_.time + delay});
+    return;
+  }
+  o->MarkDestroyPending();
+  if (auto go = dynamic_cast<GameObject*>(o)) {
+    // The whole subtree counts as destroyed from now on.
+    std::function<void(GameObject&)> mark = [&](GameObject& g) {
+      g.MarkDestroyPending();
+      for (auto& c : g.components_) c->MarkDestroyPending();
+      for (Transform* ch : g.transform_->children_) mark(*ch->gameObject());
+    };
+    mark(*go);
+  }
+  destroyQueue_.push_back({o->Handle(), -1});
+  MarkStructureChanged();
+  if (!inFrame_) ProcessDestroyQueue();
+}
+
+void Engine::ProcessDestroyQueue() {
+  for (Scene* s : std::exchange(unloadQueue_, {})) UnloadSceneNow(*s);
+  // Destruction callbacks may destroy more; loop until nothing due is left.
+  for (int guard = 0; guard < 64; ++guard) {
+    std::vector<PendingDestroy> due, later;
+    for (auto& p : destroyQueue_) {
+      if (!p.handle->object) continue;
+      if (p.time >= 0 && p.time > time_.time) {
+        later.push_back(p);
+      } else {
+        due.push_back(p);
+      }
+    }
+    destroyQueue_ = std::move(later);
+    if (due.empty()) break;
+    for (auto& p : due) {
+      Object* o = p.handle->object;
+      if (!o) continue;
+      if (p.time >= 0 && !o->IsDestroyPending()) {  // a delayed Destroy has come due
+        o->MarkDestroyPending();
+        if (auto go = dynamic_cast<GameObject*>(o)) {
+          std::function<void(GameObject&)> mark = [&](GameObject& g) {
+            g.MarkDestroyPending();
+            for (auto& c : g.components_) c->MarkDestroyPending();
+            for (Transform* ch : g.transform_->children_) mark(*ch->gameObject());
+          };
+          mark(*go);
+        }
+      }
+      DestroyNow(o);
+    }
+  }
+}
+
+void Engine::CallDisableAndDestroy(GameObject& go) {
+  for (auto& c : go.components_) {
+    if (dynamic_cast<Transform*>(c.get())) continue;
+    scheduler_.StopAll(*c);
+    scheduler_.CancelInvokes(*c, nullptr);
+    if (c->enabledState_) {
+      c->enabledState_ = false;
+      RunHook(c.get(), "OnDisable", [&] { c->OnDisable(); });
+    }
+  }
+  for (auto& c : go.components_) {
+    if (dynamic_cast<Transform*>(c.get())) continue;
+    if (c->awoken_) {
+      c->awoken_ = false;  // OnDestroy runs once
+      RunHook(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+    }
+  }
+  std::vector<Transform*> children = go.transform_->children_;
+  for (Transform* ch : children) CallDisableAndDestroy(*ch->gameObject());
+}
+
+void Engine::FreeGameObject(GameObject& go) {
+  std::vector<Transform*> children = go.transform_->children_;
+  for (Transform* ch : children) FreeGameObject(*ch->gameObject());
+  Scene* scene = go.scene_;
+  if (Transform* p = go.transform_->parent_) std::erase(p->children_, go.transform_);
+  go.transform_->parent_ = nullptr;
+  std::unique_ptr<GameObject> owned = scene ? scene->Release(go) : nullptr;
+  MarkStructureChanged();
+  // `owned` frees the object and its components here; every Ref to them now reads as null.
+}
+
+void Engine::DestroyNow(Object* o) {
+  if (auto go = dynamic_cast<GameObject*>(o)) {
+    CallDisableAndDestroy(*go);
+    if (go->scene_) FreeGameObject(*go);
+    return;
+  }
+  auto c = dynamic_cast<Component*>(o);
+  if (!c || !c->gameObject_) return;
+  GameObject& go = *c->gameObject_;
+  scheduler_.StopAll(*c);
+  scheduler_.CancelInvokes(*c, nullptr);
+  if (c->enabledState_) {
+    c->enabledState_ = false;
+    RunHook(c, "OnDisable", [&] { c->OnDisable(); });
+  }
+  if (c->awoken_) {
+    c->awoken_ = false;
+    RunHook(c, "OnDestroy", [&] { c->OnDestroy(); });
+  }
+  auto it = std::find_if(go.components_.begin(), go.components_.end(),
+                         [&](auto& p) { return p.get() == c; });
+  if (it != go.components_.end()) go.components_.erase(it);
+  MarkStructureChanged();
+}
+
+void Engine::DontDestroyOnLoad(GameObject& go) {
+  if (go.scene_ == persistent_.get()) return;
+  if (go.transform_->parent_) {
+    spdlog::error("DontDestroyOnLoad: '{}' is not a root object; detach it first", go.name);
+    return;
+  }
+  if (!go.scene_ || !go.scene_->isLive()) return;
+  Scene& from = *go.scene_;
+  std::erase(from.roots_, go.transform_);
+  Scene::MoveSubtree(go, from, *persistent_);
+  persistent_->roots_.push_back(go.transform_);
+  MarkStructureChanged();
+}
+
+void Engine::DestroyAll() {
+  inFrame_ = false;
+  while (!scenes_.empty()) UnloadSceneNow(*scenes_.back());
+  for (Scene* s : {persistent_.get(), templates_.get()}) {
+    std::vector<Transform*> roots = s->roots_;
+    if (s->isLive())
+      for (Transform* r : roots) CallDisableAndDestroy(*r->gameObject());
+    while (!s->roots_.empty()) FreeGameObject(*s->roots_.back()->gameObject());
+  }
+  destroyQueue_.clear();
+  startQueue_.clear();
+  scheduler_.RemoveFinished();
+  snapshot_.clear();
+  MarkStructureChanged();
+}
+
+namespace detail {
+void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return;
+  std::function<bool(GameObject&)> walk = [&](GameObject& go) {
+    if (go.IsDestroyPending()) return true;
+    if (!includeInactive && !go.activeInHierarchy()) return true;
+    if (!visit(go)) return false;
+    for (Transform* child : go.transform()->children())
+      if (!walk(*child->gameObject())) return false;
+    return true;
+  };
+  for (Scene* s : e->loadedScenes())
+    for (Transform* root : s->roots())
+      if (!walk(*root->gameObject())) return;
+}
+}  // namespace detail
+
+}  // namespace spokes

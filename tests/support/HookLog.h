@@ -1,0 +1,28 @@
+#pragma once
+// Test fixture component that records every hook it receives, for order and condition tests.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace spokes::test {
+
+// A shared log of "<name>.<hook>" entries.
+std::vector<std::string>& HookLogEntries();
+
+class HookLogger : public Behaviour {
+  SPOKES_COMPONENT(HookLogger)
+ public:
+  std::string label = "c";
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override { Log("FixedUpdate"); }
+  void Update() override { Log("Update"); }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+  void Log(const char* hook) { HookLogEntries().push_back(label + "." + hook); }
+};
+
+}  // namespace spokes::test
