@@ -1,1 +1,41 @@
-int main() { return 0; }
+// spokes: the game's executable. `spokes --help` lists the options; `spokes ride --help` the ride
+// report's.
+#include <CLI/CLI.hpp>
+
+#include <cstring>
+#include <iostream>
+
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+  spokes::AppOptions options;
+  CLI::App cli{"Spokes: a physically simulated bicycle riding and racing game"};
+  cli.set_version_flag("--version", "Spokes 1.0.0");
+  cli.add_flag("--headless", options.headless, "Run without a window, sound or GPU, at a fixed frame time");
+  cli.add_option("--scene", options.scene, "Start from this scene instead of the first one");
+  auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  cli.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
+      ->check(CLI::PositiveNumber)
+      ->excludes(frames);
+  cli.add_option("--data-dir", options.dataDir, "Folder for saves (default: $XDG_DATA_HOME/spokes)");
+  cli.add_option("--content", options.contentDir, "Folder of the game's content (scenes, templates)");
+  cli.add_flag("--offline", options.offline, "Behave as if there were no network");
+  cli.add_option("--screenshot", options.screenshot, "Write the last rendered frame to this PNG file when the run ends");
+  cli.add_option("--quality", options.quality, "Graphics quality: 0 low, 1 medium, 3 high")->check(CLI::IsMember({0, 1, 2, 3}));
+  cli.add_option("--bicycle", options.bicycle, "Bicycle to ride in the test ride")->check(CLI::NonNegativeNumber);
+  cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::PositiveNumber);
+  cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::PositiveNumber);
+  cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles)");
+  cli.add_flag("!--no-vsync", options.vsync, "Do not wait for the display's refresh");
+  cli.footer("Subcommands:\n  ride    headless ride report for tuning bicycles (spokes ride --help)\n");
+
+  if (argc > 1 && std::strcmp(argv[1], "ride") == 0) return spokes::RunRide(argc - 1, argv + 1);
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  return spokes::RunGame(options);
+}

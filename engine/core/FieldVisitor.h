@@ -15,6 +15,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/MathTypes.h"
 
@@ -131,6 +132,7 @@ class FieldVisitor {
   virtual void Value(const char* name, Vector2Int& v) = 0;
   virtual void Value(const char* name, Quaternion& v) = 0;
   virtual void Value(const char* name, Color& v) = 0;
+  virtual void Value(const char* name, Argument& v) = 0;  // a bound call's argument
   virtual void Reference(const char* name, RefSlot& slot) = 0;
   virtual void AssetReference(const char* name, AssetSlot& slot) = 0;
   // Records and lists; elements of a list are visited with name == nullptr, in order.

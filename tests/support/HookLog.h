@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldVisitor.h"
 
 namespace spokes::test {
 
@@ -22,6 +23,10 @@ class HookLogger : public Behaviour {
   void LateUpdate() override { Log("LateUpdate"); }
   void OnDisable() override { Log("OnDisable"); }
   void OnDestroy() override { Log("OnDestroy"); }
+  void Fields(FieldVisitor& v) override {
+    Behaviour::Fields(v);
+    v.Field("label", label);
+  }
   void Log(const char* hook) { HookLogEntries().push_back(label + "." + hook); }
 };
 
