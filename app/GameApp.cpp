@@ -1,10 +1,13 @@
 #include "app/GameApp.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <iostream>
 
+#include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
 
@@ -17,21 +20,44 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 int RunHeadless(Engine& engine, const AppOptions& options) {
   if (auto* loads = engine.GetSystem<SceneLoadSystem>()) loads->waitForParsing = true;
-  if (options.frames > 0) {
-    engine.RunFrames(options.frames, kHeadlessFrame);
-  } else if (options.seconds > 0) {
-    engine.RunSeconds(options.seconds, kHeadlessFrame);
-  } else {
+  if (options.frames <= 0 && options.seconds <= 0) {
     std::cerr << "spokes: a headless run needs --frames N or --seconds S\n";
     return 2;
   }
+  const double end = options.seconds;
+  for (int frame = 0; !Application::quitRequested(); ++frame) {
+    if (options.frames > 0 && frame >= options.frames) break;
+    if (options.frames <= 0 && engine.time().time >= end - 1e-9) break;
+    engine.Frame(kHeadlessFrame);
+  }
   return 0;
+}
+
+// Saves, the application's identity and the network switch, before any scene exists.
+bool SetUpServices(const AppOptions& options) {
+  std::filesystem::path data;
+  try {
+    data = DataFolder(options.dataDir.empty() ? std::nullopt
+                                              : std::optional<std::filesystem::path>(options.dataDir));
+  } catch (const std::exception& e) {
+    std::cerr << "spokes: " << e.what() << "\n";
+    return false;
+  }
+  Application::SetIdentifier("org.spokes.bicycle");
+  Application::SetVersion("1.0.0");
+  Application::SetPersistentDataPath(data);
+  if (options.offline)
+    Application::SetReachabilityProvider([] { return NetworkReachability::NotReachable; });
+  if (options.headless) Application::SetUrlOpeningEnabled(false);
+  PlayerPrefs::Open(data / "prefs.db");  // falls back to memory, with the reason logged
+  return true;
 }
 
 }  // namespace
 
 int RunGame(const AppOptions& options) {
   if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
+  if (!SetUpServices(options)) return 2;
   Engine engine;
   engine.AddSystem(std::make_unique<SceneLoadSystem>());
   const std::string scene = options.scene.empty() ? kFirstScene : options.scene;

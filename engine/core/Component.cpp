@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
@@ -22,6 +22,7 @@ void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
   if (Engine* e = Engine::CurrentOrNull()) {
+    EngineBusy busy;
     e->RefreshEnabledState(*this);
     e->MarkStructureChanged();
   }
@@ -31,10 +32,11 @@ void Component::Fields(FieldVisitor& v) { (void)v; }
 
 CoroutineHandle Component::StartCoroutine(Routine routine, std::string debugName) {
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !hasAwoken()) {
-    spdlog::error("StartCoroutine '{}': {} on '{}' is not active, so the routine was not started",
+    Log::Error("StartCoroutine '{}': {} on '{}' is not active, so the routine was not started",
                   debugName, TypeName(), gameObject_ ? gameObject_->name : "?");
     return {};
   }
+  EngineBusy busy;
   return Engine::Current().scheduler().Start(*this, std::move(routine), std::move(debugName));
 }
 
@@ -89,7 +91,7 @@ bool Component::IsInvoking(const std::string& method) const {
 }
 
 void LogHookFailure(const Component* c, const char* hook, const char* what) {
-  spdlog::error("{} of {} on '{}' failed: {}", hook, c ? c->TypeName() : "?",
+  Log::Error("{} of {} on '{}' failed: {}", hook, c ? c->TypeName() : "?",
                 c && c->gameObject() ? c->gameObject()->name : "?", what);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <algorithm>
 #include <cassert>
@@ -188,7 +188,7 @@ Scene* Engine::FindScene(const std::string& name) const {
 
 void Engine::UnloadScene(Scene& scene) {
   if (scene.kind() != Scene::Kind::Ordinary) {
-    spdlog::error("UnloadScene: '{}' cannot be unloaded", scene.name());
+    Log::Error("UnloadScene: '{}' cannot be unloaded", scene.name());
     return;
   }
   if (inFrame_) {
@@ -200,6 +200,7 @@ void Engine::UnloadScene(Scene& scene) {
 }
 
 void Engine::UnloadSceneNow(Scene& scene) {
+  EngineBusy busy;
   scene.loaded_ = false;
   std::vector<Transform*> roots = scene.roots_;
   for (Transform* r : roots) CallDisableAndDestroy(*r->gameObject());
@@ -274,6 +275,7 @@ void Engine::UpdateActiveInHierarchy(GameObject& go, std::vector<GameObject*>& b
 }
 
 void Engine::Activate(GameObject& root) {
+  EngineBusy busy;
   OnHierarchyChanged(root);
   // Objects made under a construction scope may already count as active; wake what is not awake.
   if (!constructing() && root.activeInHierarchy_) AwakeSubtree(root);
@@ -282,6 +284,7 @@ void Engine::Activate(GameObject& root) {
 void Engine::OnHierarchyChanged(GameObject& go) {
   MarkStructureChanged();
   if (constructing()) return;
+  EngineBusy busy;
   std::vector<GameObject*> on, off;
   UpdateActiveInHierarchy(go, on, off);
   for (GameObject* g : off) {  // parents come first in the list
@@ -303,6 +306,7 @@ void Engine::OnHierarchyChanged(GameObject& go) {
 void Engine::OnComponentAdded(Component& c) {
   MarkStructureChanged();
   if (constructing()) return;
+  EngineBusy busy;
   GameObject* go = c.gameObject_;
   if (!go || !go->activeInHierarchy_) return;
   if (!c.awoken_) {
@@ -315,7 +319,7 @@ void Engine::OnComponentAdded(Component& c) {
 void Engine::Destroy(Object* o, float delay) {
   if (!o || o->IsDestroyPending()) return;
   if (dynamic_cast<Transform*>(o)) {
-    spdlog::error("Destroy: a Transform cannot be destroyed on its own; destroy its object");
+    Log::Error("Destroy: a Transform cannot be destroyed on its own; destroy its object");
     return;
   }
   if (delay > 0) {
@@ -334,7 +338,17 @@ void Engine::Destroy(Object* o, float delay) {
   }
   destroyQueue_.push_back({o->Handle(), -1});
   MarkStructureChanged();
-  if (!inFrame_) ProcessDestroyQueue();
+  if (!inFrame_ && !detail::InEngineCode()) FlushDestroyed();
+}
+
+void Engine::FlushDestroyed() {
+  if (flushing_) return;
+  flushing_ = true;
+  {
+    EngineBusy busy;
+    ProcessDestroyQueue();
+  }
+  flushing_ = false;
 }
 
 void Engine::ProcessDestroyQueue() {
@@ -431,7 +445,7 @@ void Engine::DestroyNow(Object* o) {
 void Engine::DontDestroyOnLoad(GameObject& go) {
   if (go.scene_ == persistent_.get()) return;
   if (go.transform_->parent_) {
-    spdlog::error("DontDestroyOnLoad: '{}' is not a root object; detach it first", go.name);
+    Log::Error("DontDestroyOnLoad: '{}' is not a root object; detach it first", go.name);
     return;
   }
   if (!go.scene_ || !go.scene_->isLive()) return;
@@ -459,6 +473,24 @@ void Engine::DestroyAll() {
 }
 
 namespace detail {
+
+namespace {
+int& EngineCodeDepth() {
+  static int depth = 0;
+  return depth;
+}
+}  // namespace
+
+void EnterEngineCode() { ++EngineCodeDepth(); }
+
+void LeaveEngineCode() {
+  if (--EngineCodeDepth() > 0) return;
+  Engine* e = Engine::CurrentOrNull();
+  if (e && !e->inFrame()) e->FlushDestroyed();
+}
+
+bool InEngineCode() { return EngineCodeDepth() > 0; }
+
 void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;

@@ -85,6 +85,8 @@ class Engine {
 
   // Frees everything now (tests and shutdown).
   void DestroyAll();
+  // Carries out queued destruction now. Never call it from game code inside a hook.
+  void FlushDestroyed();
 
  private:
   void RunStarts();
@@ -127,6 +129,7 @@ class Engine {
   uint64_t snapshotVersion_ = 0;
   int constructing_ = 0;
   bool inFrame_ = false;
+  bool flushing_ = false;
   Engine* previous_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include "engine/core/Engine.h"
 
@@ -27,7 +27,7 @@ GameObject* GameObject::Create(const std::string& name, Scene* scene) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   if (!c) return nullptr;
   if (dynamic_cast<Transform*>(c.get())) {
-    spdlog::error("AddComponent: '{}' already has its Transform", name);
+    Log::Error("AddComponent: '{}' already has its Transform", name);
     return nullptr;
   }
   c->gameObject_ = this;

@@ -1,6 +1,6 @@
 #include "engine/core/MainThreadQueue.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 namespace spokes {
 
@@ -19,9 +19,9 @@ void MainThreadQueue::Drain() {
     try {
       action();
     } catch (const std::exception& e) {
-      spdlog::error("main-thread action failed: {}", e.what());
+      Log::Error("main-thread action failed: {}", e.what());
     } catch (...) {
-      spdlog::error("main-thread action failed with a non-standard exception");
+      Log::Error("main-thread action failed with a non-standard exception");
     }
   }
   running_.clear();

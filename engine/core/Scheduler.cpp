@@ -1,6 +1,6 @@
 #include "engine/core/Scheduler.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <algorithm>
 
@@ -128,11 +128,11 @@ void Scheduler::Resume(CoroutineState& s) {
       try {
         std::rethrow_exception(root.promise().exception);
       } catch (const std::exception& ex) {
-        spdlog::error("routine '{}' of {} on '{}' failed: {}", s.name.empty() ? "?" : s.name,
+        Log::Error("routine '{}' of {} on '{}' failed: {}", s.name.empty() ? "?" : s.name,
                       owner ? owner->TypeName() : "a destroyed component",
                       owner && owner->gameObject() ? owner->gameObject()->name : "?", ex.what());
       } catch (...) {
-        spdlog::error("routine '{}' failed with a non-standard exception", s.name);
+        Log::Error("routine '{}' failed with a non-standard exception", s.name);
       }
     }
   }
@@ -181,7 +181,7 @@ void Scheduler::ResumeFrame() {
         try {
           return s.predicate ? s.predicate() : true;
         } catch (const std::exception& ex) {
-          spdlog::error("routine '{}': wait condition failed: {}", s.name, ex.what());
+          Log::Error("routine '{}': wait condition failed: {}", s.name, ex.what());
           s.done = true;
           return false;
         }
@@ -242,7 +242,7 @@ void Scheduler::RunInvokes(double gameTime) {
     if (e.fn) {
       RunHook(owner, e.method.empty() ? "Invoke" : e.method.c_str(), [&] { e.fn(); });
     } else if (!TypeRegistry::Get().Invoke(*owner, e.method, {})) {
-      spdlog::error("Invoke: {} on '{}' has no method '{}'", owner->TypeName(),
+      Log::Error("Invoke: {} on '{}' has no method '{}'", owner->TypeName(),
                     owner->gameObject() ? owner->gameObject()->name : "?", e.method);
       e.cancelled = true;
       continue;

@@ -1,6 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Hooks.h"

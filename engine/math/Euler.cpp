@@ -2,11 +2,10 @@
 
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace spokes {
 namespace {
-constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kRadToDeg = 57.29577951308232f;
-
 float Wrap360(float degrees) {
   float a = std::fmod(degrees, 360.0f);
   if (a < 0) a += 360.0f;
@@ -18,7 +17,7 @@ float Wrap360(float degrees) {
 Quaternion AngleAxis(float degrees, const Vector3& axis) {
   float len = glm::length(axis);
   if (len < 1e-12f) return kIdentity;
-  return glm::angleAxis(degrees * kDegToRad, axis / len);
+  return glm::angleAxis(degrees * Mathf::kDeg2Rad, axis / len);
 }
 
 Quaternion Euler(float x, float y, float z) {
@@ -29,18 +28,20 @@ Vector3 EulerAngles(const Quaternion& qIn) {
   Quaternion q = glm::normalize(qIn);
   glm::mat3 m = glm::mat3_cast(q);  // column-major: m[col][row]
   auto at = [&](int row, int col) { return m[col][row]; };
-  float sinX = -at(1, 2);
-  sinX = std::fmax(-1.0f, std::fmin(1.0f, sinX));
-  float x = std::asin(sinX);
+  const float sinX = -at(1, 2);
+  // cos x from the other two entries of the column: atan2 keeps pitch precise near +-90, where
+  // asin of sin x loses most of its digits.
+  const float cosX = std::sqrt(at(0, 2) * at(0, 2) + at(2, 2) * at(2, 2));
+  float x = std::atan2(sinX, cosX);
   float y, z;
-  if (std::fabs(sinX) < 0.9999995f) {
+  if (cosX > 3e-4f) {  // below this y and z are lost in rounding; the split is arbitrary anyway
     y = std::atan2(at(0, 2), at(2, 2));
     z = std::atan2(at(1, 0), at(1, 1));
   } else {  // gimbal lock: put all of the remaining turn into the heading
     y = std::atan2(-at(2, 0), at(0, 0));
     z = 0;
   }
-  return {Wrap360(x * kRadToDeg), Wrap360(y * kRadToDeg), Wrap360(z * kRadToDeg)};
+  return {Wrap360(x * Mathf::kRad2Deg), Wrap360(y * Mathf::kRad2Deg), Wrap360(z * Mathf::kRad2Deg)};
 }
 
 }  // namespace spokes

@@ -5,9 +5,12 @@
 
 namespace spokes {
 
-Quaternion Euler(float x, float y, float z);                 // rotation from Euler angles (degrees)
-inline Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
-Vector3 EulerAngles(const Quaternion& q);                      // each component in [0, 360)
-Quaternion AngleAxis(float degrees, const Vector3& axis);      // rotation about an axis (normalised here)
+Quaternion Euler(float x, float y, float z);  // rotation from Euler angles (degrees)
+inline Quaternion Euler(const Vector3& e) {
+  return Euler(e.x, e.y, e.z);
+}
+Vector3 EulerAngles(const Quaternion& q);  // each component in [0, 360)
+// Rotation by degrees about axis, which need not be of unit length; a zero axis gives the identity.
+Quaternion AngleAxis(float degrees, const Vector3& axis);
 
 }  // namespace spokes

@@ -1,6 +1,7 @@
 #pragma once
-// Vector, quaternion and colour types used everywhere in the game. Storage and arithmetic are GLM's;
-// the conventions are the game's: left-handed axes (x right, y up, z forward), angles in degrees.
+// Vector, quaternion and colour types used everywhere in the game. Storage and arithmetic are
+// GLM's; the conventions are the game's: left-handed axes (x right, y up, z forward), angles in
+// degrees.
 #define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,6 +1,6 @@
 #include "engine/scene/Instantiate.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -38,7 +38,7 @@ class TreeWriter {
       const bool isTransform = dynamic_cast<Transform*>(c.get()) != nullptr;
       const ComponentType* type = TypeRegistry::Get().Find(c->TypeName());
       if (!isTransform && (!type || !type->create)) {
-        spdlog::error("Instantiate: {} on '{}' is not a registered component and is not copied",
+        Log::Error("Instantiate: {} on '{}' is not a registered component and is not copied",
                       c->TypeName(), go.name);
         continue;
       }
@@ -77,10 +77,11 @@ class TreeWriter {
 GameObject* Copy(GameObject* original, const Vector3* position, const Quaternion* rotation,
                  Transform* parent) {
   if (!original || original->IsDestroyPending()) {
-    spdlog::error("Instantiate: the original is missing or destroyed");
+    Log::Error("Instantiate: the original is missing or destroyed");
     return nullptr;
   }
   Engine& engine = Engine::Current();
+  EngineBusy busy;
   TreeWriter writer(*original);
   json objects = json::array({writer.Write(*original)});
   Scene* scene = parent ? parent->gameObject()->scene() : engine.activeScene();
@@ -89,7 +90,7 @@ GameObject* Copy(GameObject* original, const Vector3* position, const Quaternion
   std::vector<std::string> errors;
   BuildInput input{"copy of '" + original->name + "'", &writer.externals, &writer.assets};
   if (!BuildObjects(objects, *scene, input, roots, errors)) {
-    for (auto& e : errors) spdlog::error("Instantiate: {}", e);
+    for (auto& e : errors) Log::Error("Instantiate: {}", e);
     return nullptr;
   }
   GameObject* copy = roots.front();

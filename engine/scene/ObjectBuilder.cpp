@@ -233,6 +233,7 @@ class Builder {
 bool BuildObjects(const json& objects, Scene& scene, const BuildInput& input,
                   std::vector<GameObject*>& roots, std::vector<std::string>& errors) {
   Engine& engine = Engine::Current();
+  EngineBusy busy;
   const size_t errorsBefore = errors.size();
   Builder b(scene, input, errors);
   std::vector<GameObject*> made;

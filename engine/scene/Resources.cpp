@@ -1,6 +1,6 @@
 #include "engine/scene/Resources.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -24,7 +24,7 @@ std::string& LastErrorSlot() {
 }
 GameObject* Fail(const std::string& message) {
   LastErrorSlot() = message;
-  spdlog::error("{}", message);
+  Log::Error("{}", message);
   return nullptr;
 }
 }  // namespace
@@ -47,7 +47,7 @@ GameObject* Load(const std::string& path) {
   std::vector<std::string> errors;
   BuildInput input{file.string()};
   if (!BuildObjects(doc["objects"], Engine::Current().templateScene(), input, roots, errors)) {
-    for (size_t i = 1; i < errors.size(); ++i) spdlog::error("{}", errors[i]);
+    for (size_t i = 1; i < errors.size(); ++i) Log::Error("{}", errors[i]);
     return Fail(errors.empty() ? file.string() + ": bad template" : errors.front());
   }
   cache[path] = roots.front();

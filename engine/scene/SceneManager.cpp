@@ -1,6 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
-#include <spdlog/spdlog.h>
+#include "engine/log/Log.h"
 
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -51,12 +51,12 @@ void Parse(ParsedScene& p) {
 bool CheckName(const std::string& name) {
   if (!IsSafeContentName(name)) {
     LastErrorSlot() = "scene name '" + name + "' is not valid";
-    spdlog::error("{}", LastErrorSlot());
+    Log::Error("{}", LastErrorSlot());
     return false;
   }
   if (!SceneManager::SceneExists(name)) {
     LastErrorSlot() = "no scene named '" + name + "' (looked for " + Content::ScenePath(name).string() + ")";
-    spdlog::error("{}", LastErrorSlot());
+    Log::Error("{}", LastErrorSlot());
     return false;
   }
   return true;
@@ -94,12 +94,13 @@ std::shared_ptr<AsyncOperation> SceneLoadSystem::Start(const std::string& name, 
 
 bool SceneLoadSystem::ActivateNow(AsyncOperation& op, ParsedScene& parsed) {
   Engine& engine = Engine::Current();
+  EngineBusy busy;
   if (!parsed.ok) {
     op.failed_ = true;
     op.error_ = parsed.error;
     op.done_ = true;
     LastErrorSlot() = parsed.error;
-    spdlog::error("{}", parsed.error);
+    Log::Error("{}", parsed.error);
     return false;
   }
   if (op.mode_ == LoadSceneMode::Single) {
@@ -114,7 +115,7 @@ bool SceneLoadSystem::ActivateNow(AsyncOperation& op, ParsedScene& parsed) {
     engine.UnloadScene(scene);
     op.failed_ = true;
     op.error_ = errors.empty() ? parsed.file + ": bad scene" : errors.front();
-    for (auto& e : errors) spdlog::error("{}", e);
+    for (auto& e : errors) Log::Error("{}", e);
     LastErrorSlot() = op.error_;
     op.done_ = true;
     return false;
