@@ -3,39 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
-namespace spokes {
-namespace {
-constexpr float kDegToRad = 0.017453292519943295f;
+#include "engine/math/Mathf.h"
 
-// Shortest signed difference b - a in -180..180.
-float SignedAngleDifference(float a, float b) {
-  float d = std::fmod(b - a, 360.0f);
-  if (d > 180.0f) d -= 360.0f;
-  if (d < -180.0f) d += 360.0f;
-  return d;
-}
-}  // namespace
+namespace spokes {
 
 float PedalCrank(float crankSpeed, float accelerationAxis, float wheelPitchNow, float wheelPitchLast,
                  float pedalingSpeed) {
-  float turned = std::fabs(SignedAngleDifference(wheelPitchNow, wheelPitchLast) * pedalingSpeed);
+  float turned = std::fabs(Mathf::DeltaAngle(wheelPitchNow, wheelPitchLast) * pedalingSpeed);
   return std::fmod(crankSpeed + std::sqrt(accelerationAxis * turned), 360.0f);
 }
 
 float ReturnCrank(float crankSpeed, float restingCrank, float dt) {
   float whole = std::floor(crankSpeed);
   if (whole > restingCrank) return crankSpeed - 6.0f;
-  if (whole < restingCrank) {
-    float t = std::clamp(dt * 10.0f, 0.0f, 1.0f);
-    return crankSpeed + (restingCrank - crankSpeed) * t;
-  }
+  if (whole < restingCrank) return Mathf::Lerp(crankSpeed, restingCrank, dt * 10.0f);
   return crankSpeed;
 }
 
 PedalPositions PedalLocalPositions(float crankSpeed, float crankRadius, const Vector3& lPedalOffset,
                                    const Vector3& rPedalOffset) {
-  float right = crankSpeed * kDegToRad;
-  float left = (crankSpeed + 180.0f) * kDegToRad;
+  float right = crankSpeed * Mathf::kDeg2Rad;
+  float left = (crankSpeed + 180.0f) * Mathf::kDeg2Rad;
   return {lPedalOffset + Vector3(0, std::cos(left) * crankRadius, std::sin(left) * crankRadius),
           rPedalOffset + Vector3(0, std::cos(right) * crankRadius, std::sin(right) * crankRadius)};
 }
@@ -53,7 +41,7 @@ int NextImpactFrames(int impactFrames, float decelerationY, float lastDecelerati
 
 std::optional<Vector3> SuspensionSpringScale(const Vector3& initialSpringScale, float armPitch) {
   if (!(armPitch > 0.0f && armPitch < 20.0f)) return std::nullopt;
-  float squash = std::clamp(armPitch / 20.0f, 0.0f, 1.0f);
+  float squash = Mathf::Clamp01(armPitch / 20.0f);
   return Vector3(initialSpringScale.x, initialSpringScale.y - squash, initialSpringScale.z);
 }
 

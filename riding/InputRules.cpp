@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Mathf.h"
+
 namespace spokes {
 
 float SmoothAxis(float instruction, float axis, float sensitivity, float gravity, bool isRaw,
@@ -15,8 +17,7 @@ float SmoothAxis(float instruction, float axis, float sensitivity, float gravity
 }
 
 Vector3 RoundToHundredths(const Vector3& v) {
-  // nearbyint rounds in the current mode, which is round-half-to-even unless someone changed it.
-  auto round = [](float c) { return std::nearbyint(c * 100.0f) * 0.01f; };
+  auto round = [](float c) { return Mathf::Round(c * 100.0f) * 0.01f; };
   return {round(v.x), round(v.y), round(v.z)};
 }
 
