@@ -1,0 +1,445 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/DriveConstraint.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace spokes {
+namespace {
+using bt::FromBt;
+using bt::ToBt;
+
+// Below this sliding speed at a contact the surfaces stick and static friction holds them.
+constexpr float kStickSpeed = 0.05f;
+const SurfaceMaterial kDefaultSurface{};
+
+const PhysicsCollider* ColliderOfWrapper(const btCollisionObjectWrapper* wrapper) {
+  // A triangle of a mesh or height field has no owner of its own: climb to the shape that does.
+  for (const btCollisionObjectWrapper* w = wrapper; w; w = w->m_parent)
+    if (void* p = w->getCollisionShape()->getUserPointer())
+      return static_cast<const PhysicsCollider*>(p);
+  return nullptr;
+}
+
+btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
+  const btRigidBody* body = btRigidBody::upcast(object);
+  if (!body) return btVector3(0, 0, 0);
+  return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
+}
+
+// Called by Bullet for every contact point found, new or refreshed, so friction written to a
+// material in one step is used by the contacts of the next.
+bool CombineContactMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) {
+  const PhysicsCollider* c0 = ColliderOfWrapper(w0);
+  const PhysicsCollider* c1 = ColliderOfWrapper(w1);
+  const SurfaceMaterial& m0 = c0 ? c0->material() : kDefaultSurface;
+  const SurfaceMaterial& m1 = c1 ? c1->material() : kDefaultSurface;
+  btVector3 relative = VelocityAt(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
+                       VelocityAt(w1->getCollisionObject(), cp.getPositionWorldOnB());
+  btVector3 tangential = relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB);
+  bool sliding = tangential.length() > kStickSpeed;
+  cp.m_combinedFriction =
+      sliding ? CombineSurfaceValues(m0.dynamicFriction, m0.frictionCombine, m1.dynamicFriction,
+                                     m1.frictionCombine)
+              : CombineSurfaceValues(m0.staticFriction, m0.frictionCombine, m1.staticFriction,
+                                     m1.frictionCombine);
+  cp.m_combinedRestitution =
+      CombineSurfaceValues(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
+  return true;
+}
+
+std::vector<const PhysicsBody*> IgnoredBodies(const RayQueryFilter& filter) {
+  std::vector<const PhysicsBody*> ignored = filter.ignoreBodies;
+  if (filter.ignoreBody) {
+    ignored.push_back(filter.ignoreBody);
+    for (const PhysicsJoint* j : filter.ignoreBody->joints()) {
+      if (j->body()) ignored.push_back(j->body());
+      if (j->connectedBody()) ignored.push_back(j->connectedBody());
+    }
+  }
+  return ignored;
+}
+
+// Ray callback that applies the game's filter and remembers which compound child was hit.
+struct FilteredRay : btCollisionWorld::RayResultCallback {
+  struct Hit {
+    btScalar fraction;
+    const btCollisionObject* object;
+    int index;
+    btVector3 normal;
+  };
+  FilteredRay(const RayQueryFilter& filter, bool all)
+      : hitTriggers(filter.hitTriggers), ignored(IgnoredBodies(filter)), collectAll(all) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!hitTriggers && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+      return false;
+    const PhysicsBody* owner = OwnerBodyOf(object);
+    return !owner || std::find(ignored.begin(), ignored.end(), owner) == ignored.end();
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    Hit hit{r.m_hitFraction, r.m_collisionObject,
+            r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() *
+                                     r.m_hitNormalLocal};
+    m_collisionObject = r.m_collisionObject;
+    if (collectAll) {
+      hits.push_back(hit);
+      return m_closestHitFraction;  // keep looking at everything along the ray
+    }
+    hits.assign(1, hit);
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+
+  bool hitTriggers;
+  std::vector<const PhysicsBody*> ignored;
+  bool collectAll;
+  std::vector<Hit> hits;
+};
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Helpers shared by the module
+
+int bt::MaskOf(int group) {
+  switch (group) {
+    case kStaticGroup: return kDynamicGroup | kBodyTriggerGroup;
+    case kDynamicGroup:
+      return kStaticGroup | kDynamicGroup | kKinematicGroup | kTriggerGroup | kBodyTriggerGroup;
+    case kKinematicGroup: return kDynamicGroup | kTriggerGroup | kBodyTriggerGroup;
+    case kTriggerGroup: return kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
+    case kBodyTriggerGroup:
+      return kStaticGroup | kDynamicGroup | kKinematicGroup | kTriggerGroup | kBodyTriggerGroup;
+  }
+  return 0;
+}
+
+PhysicsBody* OwnerBodyOf(const btCollisionObject* object) {
+  switch (object->getUserIndex()) {
+    case bt::kBodyObject: return static_cast<PhysicsBody*>(object->getUserPointer());
+    case bt::kColliderObject: return static_cast<PhysicsCollider*>(object->getUserPointer())->body();
+  }
+  return nullptr;
+}
+
+PhysicsCollider* ColliderOf(const btCollisionObject* object, int index) {
+  const btCollisionShape* shape = object->getCollisionShape();
+  if (shape->isCompound()) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (index < 0 || index >= compound->getNumChildShapes()) return nullptr;
+    return static_cast<PhysicsCollider*>(compound->getChildShape(index)->getUserPointer());
+  }
+  return static_cast<PhysicsCollider*>(shape->getUserPointer());
+}
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  const PhysicsBody* b0 = OwnerBodyOf(o0);
+  if (b0 && b0 == OwnerBodyOf(o1)) return false;
+  return o0->checkCollideWith(o1);
+}
+
+DriveAwareSolver::DriveAwareSolver() {
+  m_cachedSolverMode = kSolverMode;
+  setConstraintRowSolverGeneric(&SolveRow);
+}
+
+void SteppingWorld::integrateTransforms(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getUserIndex() == bt::kBodyObject)
+      static_cast<PhysicsBody*>(body->getUserPointer())->ClampAngularVelocity();
+  }
+  btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and removal
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  gContactAddedCallback = CombineContactMaterials;
+  impl_->world.getSolverInfo().m_solverMode = DriveAwareSolver::kSolverMode;
+  impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  impl_->world.setGravity(btVector3(0, -9.81f, 0));
+  // Only moving things need their bounds refreshed; moved static geometry refreshes its own.
+  impl_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Joints first (they hold bodies), then colliders (they sit in bodies), then bodies.
+  for (auto& j : joints_) j->Unbuild();
+  joints_.clear();
+  for (auto& c : colliders_) c->Unbuild();
+  colliders_.clear();
+  for (auto& b : bodies_) b->RemoveFromWorld();
+  bodies_.clear();
+}
+
+PhysicsBody* PhysicsWorld::CreateBody(const BodySettings& settings, const Vector3& position,
+                                      const Quaternion& rotation, void* user) {
+  bodies_.push_back(std::unique_ptr<PhysicsBody>(
+      new PhysicsBody(*this, settings, position, rotation, user)));
+  return bodies_.back().get();
+}
+
+void PhysicsWorld::DestroyBody(PhysicsBody* body) {
+  if (!body) return;
+  auto it = std::find_if(bodies_.begin(), bodies_.end(),
+                         [&](const auto& b) { return b.get() == body; });
+  if (it == bodies_.end()) return;
+  while (!body->joints_.empty()) body->joints_.back()->Detach();
+  // Its colliders stay behind as static geometry where they are now.
+  std::vector<PhysicsCollider*> attached = body->children_;
+  attached.insert(attached.end(), body->followers_.begin(), body->followers_.end());
+  for (PhysicsCollider* c : attached) {
+    Vector3 p = body->position() + body->rotation() * c->position_;
+    Quaternion q = body->rotation() * c->rotation_;
+    c->Unbuild();
+    c->body_ = nullptr;
+    c->position_ = p;
+    c->rotation_ = q;
+    c->Build();
+    ForgetPairsOf(c->id());
+  }
+  body->RemoveFromWorld();
+  bodies_.erase(it);
+}
+
+PhysicsCollider* PhysicsWorld::CreateCollider(const ColliderSettings& settings, PhysicsBody* body,
+                                              const Vector3& position, const Quaternion& rotation,
+                                              void* user) {
+  if (!ValidateShape(settings.shape).empty()) return nullptr;
+  uint64_t id = nextColliderId_++;
+  colliders_.push_back(std::unique_ptr<PhysicsCollider>(
+      new PhysicsCollider(*this, id, settings, body, position, rotation, user)));
+  PhysicsCollider* c = colliders_.back().get();
+  colliderById_[id] = c;
+  c->Build();
+  return c;
+}
+
+void PhysicsWorld::DestroyCollider(PhysicsCollider* collider) {
+  if (!collider) return;
+  auto it = std::find_if(colliders_.begin(), colliders_.end(),
+                         [&](const auto& c) { return c.get() == collider; });
+  if (it == colliders_.end()) return;
+  collider->Unbuild();
+  ForgetPairsOf(collider->id());
+  colliderById_.erase(collider->id());
+  colliders_.erase(it);
+}
+
+PhysicsJoint* PhysicsWorld::CreateJoint(PhysicsBody& body, PhysicsBody* connected,
+                                        const JointSettings& settings, void* user) {
+  if (connected == &body) return nullptr;
+  joints_.push_back(
+      std::unique_ptr<PhysicsJoint>(new PhysicsJoint(*this, body, connected, settings, user)));
+  return joints_.back().get();
+}
+
+void PhysicsWorld::DestroyJoint(PhysicsJoint* joint) {
+  if (!joint) return;
+  auto it = std::find_if(joints_.begin(), joints_.end(),
+                         [&](const auto& j) { return j.get() == joint; });
+  if (it == joints_.end()) return;
+  joint->Unbuild();
+  joints_.erase(it);
+}
+
+PhysicsCollider* PhysicsWorld::FindCollider(uint64_t id) const {
+  auto it = colliderById_.find(id);
+  return it == colliderById_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+  impl_->world.setGravity(ToBt(g));  // bodies that ignore gravity keep their own
+  for (auto& b : bodies_) b->WakeUp();
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (!(dt > 0)) return;
+  int iterations = 1;
+  for (auto& b : bodies_) iterations = std::max(iterations, b->solverIterations());
+  if (bodies_.empty()) iterations = solverIterations_;
+  solverIterations_ = iterations;
+  impl_->world.getSolverInfo().m_numIterations = iterations;
+
+  for (auto& b : bodies_) b->ApplyDrag(dt);
+  // Variable-step call with the fixed step: exactly one Bullet step, no interpolation.
+  impl_->world.stepSimulation(dt, 0, dt);
+  for (auto& b : bodies_) b->PlaceFollowers();
+  TrackContacts();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ray casts
+
+namespace {
+// Length that reaches past everything in the world from origin (for rays without a limit).
+float RayReach(const btDbvtBroadphase& broadphase, const Vector3& origin) {
+  btVector3 lo, hi;
+  broadphase.getBroadphaseAabb(lo, hi);
+  float reach = 0;
+  for (int i = 0; i < 8; ++i) {
+    Vector3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z()};
+    reach = std::max(reach, glm::length(corner - origin));
+  }
+  return reach + 1.0f;
+}
+
+bool PrepareRay(const btDbvtBroadphase& broadphase, const Vector3& origin,
+                const Vector3& direction, float maxDistance, Vector3& unit, float& length) {
+  float len = glm::length(direction);
+  if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0)) return false;
+  unit = direction / len;
+  length = std::isfinite(maxDistance) ? maxDistance : RayReach(broadphase, origin);
+  return std::isfinite(length) && length > 0;
+}
+
+RayHitInfo MakeHit(const FilteredRay::Hit& h, const Vector3& origin, const Vector3& unit,
+                   float length) {
+  RayHitInfo out;
+  out.distance = h.fraction * length;
+  out.point = origin + unit * out.distance;
+  btVector3 n = h.normal;
+  if (n.length2() > 0) n.normalize();
+  out.normal = FromBt(n);
+  out.collider = ColliderOf(h.object, h.index);
+  return out;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RayHitInfo& hit,
+                           float maxDistance, const RayQueryFilter& filter) const {
+  Vector3 unit;
+  float length;
+  if (impl_->world.getNumCollisionObjects() == 0 ||
+      !PrepareRay(impl_->broadphase, origin, direction, maxDistance, unit, length))
+    return false;
+  FilteredRay ray(filter, false);
+  impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), ray);
+  if (ray.hits.empty()) return false;
+  hit = MakeHit(ray.hits.front(), origin, unit, length);
+  return hit.collider != nullptr;
+}
+
+std::vector<RayHitInfo> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance,
+                                                 const RayQueryFilter& filter) const {
+  std::vector<RayHitInfo> out;
+  Vector3 unit;
+  float length;
+  if (impl_->world.getNumCollisionObjects() == 0 ||
+      !PrepareRay(impl_->broadphase, origin, direction, maxDistance, unit, length))
+    return out;
+  FilteredRay ray(filter, true);
+  impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), ray);
+  for (const auto& h : ray.hits) {
+    RayHitInfo info = MakeHit(h, origin, unit, length);
+    if (!info.collider) continue;
+    auto same = std::find_if(out.begin(), out.end(),
+                             [&](const RayHitInfo& o) { return o.collider == info.collider; });
+    if (same == out.end())
+      out.push_back(info);
+    else if (info.distance < same->distance)
+      *same = info;  // a mesh can be crossed more than once; keep its nearest hit
+  }
+  std::sort(out.begin(), out.end(), [](const RayHitInfo& a, const RayHitInfo& b) {
+    return a.distance != b.distance ? a.distance < b.distance
+                                    : a.collider->id() < b.collider->id();
+  });
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contact events
+
+void PhysicsWorld::ForgetPairsOf(uint64_t colliderId) {
+  for (auto it = touching_.begin(); it != touching_.end();)
+    it = (it->first.first == colliderId || it->first.second == colliderId) ? touching_.erase(it)
+                                                                             : std::next(it);
+}
+
+void PhysicsWorld::TrackContacts() {
+  struct Touch {
+    bool trigger = false;
+    std::vector<ContactPoint> points;
+    Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+  };
+  std::map<std::pair<uint64_t, uint64_t>, Touch> now;
+  btCollisionDispatcher& dispatcher = impl_->dispatcher;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      PhysicsCollider* c0 = ColliderOf(o0, pt.m_index0);
+      PhysicsCollider* c1 = ColliderOf(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      bool trigger = c0->isTrigger() || c1->isTrigger();
+      if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
+      bool swapped = c0->id() > c1->id();
+      auto key = swapped ? std::make_pair(c1->id(), c0->id()) : std::make_pair(c0->id(), c1->id());
+      auto [entry, fresh] = now.try_emplace(key);
+      Touch& t = entry->second;
+      if (fresh) {
+        t.trigger = trigger;
+        PhysicsBody* b0 = c0->body();
+        PhysicsBody* b1 = c1->body();
+        Vector3 v0 = b0 ? b0->velocityBeforeStep() : Vector3(0);
+        Vector3 v1 = b1 ? b1->velocityBeforeStep() : Vector3(0);
+        t.velocityA = swapped ? v1 : v0;
+        t.velocityB = swapped ? v0 : v1;
+      }
+      // Bullet's normal points from object 1 towards object 0.
+      Vector3 normal = FromBt(pt.m_normalWorldOnB);
+      t.points.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                          swapped ? -normal : normal, pt.getDistance()});
+    }
+  }
+
+  std::vector<ContactEvent> groups[4];
+  auto add = [&](ContactEventType type, const std::pair<uint64_t, uint64_t>& key, Touch* t) {
+    ContactEvent e{type, key.first, key.second, {}, {0, 0, 0}, {0, 0, 0}};
+    if (t) {
+      e.points = std::move(t->points);
+      e.velocityA = t->velocityA;
+      e.velocityB = t->velocityB;
+    }
+    groups[static_cast<int>(type)].push_back(std::move(e));
+  };
+  for (const auto& [key, trigger] : touching_)
+    if (!now.count(key))
+      add(trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit, key, nullptr);
+  for (auto& [key, t] : now)
+    if (!touching_.count(key))
+      add(t.trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter, key, &t);
+
+  touching_.clear();
+  for (const auto& [key, t] : now) touching_.emplace(key, t.trigger);
+  events_.clear();
+  for (auto& g : groups)
+    for (auto& e : g) events_.push_back(std::move(e));
+}
+
+}  // namespace spokes
