@@ -5,6 +5,9 @@
 #include <iostream>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -59,7 +62,10 @@ int RunGame(const AppOptions& options) {
   if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
   if (!SetUpServices(options)) return 2;
   Engine engine;
+  engine.AddSystem(std::make_unique<InputSystem>());
   engine.AddSystem(std::make_unique<SceneLoadSystem>());
+  engine.AddSystem(std::make_unique<UiSystem>());
+  engine.AddSystem(std::make_unique<AudioSystem>());  // headless: records what plays
   const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
   if (!SceneManager::SceneExists(scene)) {
     std::cerr << "spokes: no scene named '" << scene << "' (looked in "

@@ -4,6 +4,11 @@ set_property(GLOBAL PROPERTY SPOKES_MODULES "")
 
 function(spokes_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # GCC 12 at -O2 reports copies into std::vector as overflows that cannot happen (false positives
+  # inside libstdc++'s own inlined code); the sanitizers check the real thing in the dev build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
+  endif()
   if(SPOKES_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

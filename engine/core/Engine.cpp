@@ -316,6 +316,15 @@ void Engine::OnComponentAdded(Component& c) {
   RefreshEnabledState(c);
 }
 
+// An object counts as destroyed, with its whole subtree, from the Destroy call on.
+void Engine::MarkDestroyPendingTree(Object& o) {
+  o.MarkDestroyPending();
+  auto go = dynamic_cast<GameObject*>(&o);
+  if (!go) return;
+  for (auto& c : go->components_) c->MarkDestroyPending();
+  for (Transform* ch : go->transform_->children_) MarkDestroyPendingTree(*ch->gameObject());
+}
+
 void Engine::Destroy(Object* o, float delay) {
   if (!o || o->IsDestroyPending()) return;
   if (dynamic_cast<Transform*>(o)) {
@@ -326,16 +335,7 @@ void Engine::Destroy(Object* o, float delay) {
     destroyQueue_.push_back({o->Handle(), time_.time + delay});
     return;
   }
-  o->MarkDestroyPending();
-  if (auto go = dynamic_cast<GameObject*>(o)) {
-    // The whole subtree counts as destroyed from now on.
-    std::function<void(GameObject&)> mark = [&](GameObject& g) {
-      g.MarkDestroyPending();
-      for (auto& c : g.components_) c->MarkDestroyPending();
-      for (Transform* ch : g.transform_->children_) mark(*ch->gameObject());
-    };
-    mark(*go);
-  }
+  MarkDestroyPendingTree(*o);
   destroyQueue_.push_back({o->Handle(), -1});
   MarkStructureChanged();
   if (!inFrame_ && !detail::InEngineCode()) FlushDestroyed();
@@ -369,17 +369,7 @@ void Engine::ProcessDestroyQueue() {
     for (auto& p : due) {
       Object* o = p.handle->object;
       if (!o) continue;
-      if (p.time >= 0 && !o->IsDestroyPending()) {  // a delayed Destroy has come due
-        o->MarkDestroyPending();
-        if (auto go = dynamic_cast<GameObject*>(o)) {
-          std::function<void(GameObject&)> mark = [&](GameObject& g) {
-            g.MarkDestroyPending();
-            for (auto& c : g.components_) c->MarkDestroyPending();
-            for (Transform* ch : g.transform_->children_) mark(*ch->gameObject());
-          };
-          mark(*go);
-        }
-      }
+      if (p.time >= 0 && !o->IsDestroyPending()) MarkDestroyPendingTree(*o);  // delayed, now due
       DestroyNow(o);
     }
   }

@@ -95,6 +95,7 @@ class Engine {
   void RebuildSnapshot();
   void ProcessDestroyQueue();
   void DestroyNow(Object* o);
+  void MarkDestroyPendingTree(Object& o);
   void CallDisableAndDestroy(GameObject& go);
   void FreeGameObject(GameObject& go);
   void UnloadSceneNow(Scene& scene);

@@ -207,7 +207,7 @@ void HttpWorker::Finish(Transfer& transfer, int curlCode) {
     return;
   }
   std::string error;
-  std::optional<Image> image = DecodeImage(
+  std::optional<DecodedImage> image = DecodeImage(
       std::span(reinterpret_cast<const std::uint8_t*>(transfer.body.data()), transfer.body.size()),
       state.options.pixelLimit, &error);
   if (!image) {
@@ -216,7 +216,7 @@ void HttpWorker::Finish(Transfer& transfer, int curlCode) {
     return;
   }
   state.Finish(WebRequestResult::Success, status, {}, std::move(transfer.body),
-               std::make_unique<const Image>(std::move(*image)));
+               std::make_unique<const DecodedImage>(std::move(*image)));
 }
 
 void HttpWorker::Remove(void* easy) {

@@ -16,7 +16,7 @@ std::string Reason() {
 
 }  // namespace
 
-std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
+std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
                                  std::string* error) {
   if (bytes.empty()) {
     *error = "not a picture: the body is empty";
@@ -46,7 +46,7 @@ std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::size_
     *error = "picture could not be decoded (" + Reason() + ")";
     return std::nullopt;
   }
-  Image image;
+  DecodedImage image;
   image.width = width;
   image.height = height;
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "engine/net/Image.h"
+#include "engine/net/DecodedImage.h"
 
 namespace spokes {
 
@@ -14,7 +14,7 @@ namespace spokes {
 // into RGBA. nullopt, with `*error` saying why, when the bytes are not a picture, or when the
 // picture has more than `maxPixels` pixels: the size is read from the header before anything is
 // allocated, so a small file that claims a gigantic picture costs nothing.
-std::optional<Image> DecodeImage(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
+std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
                                  std::string* error);
 
 }  // namespace spokes

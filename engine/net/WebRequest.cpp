@@ -89,7 +89,7 @@ std::span<const std::uint8_t> WebRequest::bytes() const {
   return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
 }
 
-const Image* WebRequest::image() const {
+const DecodedImage* WebRequest::image() const {
   return isDone() ? state_->image.get() : nullptr;
 }
 

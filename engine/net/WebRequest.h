@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/net/Image.h"
+#include "engine/net/DecodedImage.h"
 
 namespace spokes {
 
@@ -72,7 +72,7 @@ class WebRequest {
   const std::string& text() const;
   std::span<const std::uint8_t> bytes() const;
   // The decoded picture of a successful GetTexture; nullptr otherwise.
-  const Image* image() const;
+  const DecodedImage* image() const;
 
   // Stops the transfer: the request is done at once, as a connection error "Request aborted".
   // Does nothing to a request that is already done.

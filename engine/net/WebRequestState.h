@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/net/Image.h"
+#include "engine/net/DecodedImage.h"
 #include "engine/net/WebRequest.h"
 
 namespace spokes {
@@ -27,12 +27,12 @@ struct WebRequestState {
   long responseCode = 0;
   std::string error;
   std::string body;
-  std::unique_ptr<const Image> image;
+  std::unique_ptr<const DecodedImage> image;
 
   // Records the outcome unless one was recorded already (an abort racing the transfer's end);
   // true when this call's outcome was kept.
   bool Finish(WebRequestResult outcome, long code, std::string errorText, std::string content,
-              std::unique_ptr<const Image> picture = nullptr) {
+              std::unique_ptr<const DecodedImage> picture = nullptr) {
     {
       std::lock_guard lock(mutex);
       if (done.load(std::memory_order_relaxed)) return false;

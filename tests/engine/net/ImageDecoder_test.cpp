@@ -20,7 +20,7 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 TEST(ImageDecoder, DecodesEveryPixelInPlace) {
   const std::string png = EncodePng(2, 3, SamplePixels());
   std::string error;
-  std::optional<Image> image = DecodeImage(Bytes(png), 6, &error);
+  std::optional<DecodedImage> image = DecodeImage(Bytes(png), 6, &error);
   ASSERT_TRUE(image) << error;
   EXPECT_EQ(image->width, 2);
   EXPECT_EQ(image->height, 3);

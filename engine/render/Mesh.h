@@ -1,0 +1,58 @@
+#pragma once
+// Triangle geometry in game space (left-handed: x right, y up, z forward), kept on the CPU and
+// copied to the GPU the first time it is drawn and after every change. Winding: for a triangle
+// (a, b, c), cross(b - a, c - a) points out of the surface.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/math/MathTypes.h"
+
+namespace spokes {
+
+struct MeshVertex {
+  Vector3 position{0, 0, 0};
+  Vector3 normal{0, 1, 0};
+  Color color{};  // multiplied with the material colour (ground colour variation, painted parts)
+};
+
+class Mesh : public Asset {
+ public:
+  Mesh() = default;
+  ~Mesh() override;
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+
+  size_t triangleCount() const { return indices.size() / 3; }
+  Vector3 boundsMin() const { return boundsMin_; }
+  Vector3 boundsMax() const { return boundsMax_; }
+
+  // Call after editing vertices or indices: recomputes the bounds and schedules a new upload.
+  // Returns false (and logs) when the indices are not whole triangles or point past the vertices;
+  // such a mesh is not drawn.
+  bool MarkChanged();
+  bool valid() const { return valid_; }
+
+  // Renderer side: draws the triangles with the current program, uploading first if needed.
+  // Needs a current GL context; returns false when there is nothing to draw.
+  bool Draw() const;
+
+ private:
+  bool Validate() const;
+  void ReleaseGpu() const;
+
+  Vector3 boundsMin_{0, 0, 0};
+  Vector3 boundsMax_{0, 0, 0};
+  uint64_t version_ = 1;
+  mutable bool valid_ = true;
+
+  mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+  mutable uint64_t uploadedVersion_ = 0;
+  mutable uint64_t contextGeneration_ = 0;
+};
+
+}  // namespace spokes

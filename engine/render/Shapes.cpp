@@ -1,0 +1,291 @@
+#include "engine/render/Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/MeshBuilder.h"
+
+namespace spokes::Shapes {
+
+namespace {
+
+constexpr float kTau = 6.28318530717958647692f;
+
+int ClampSegments(int segments, int minimum = 3) { return std::clamp(segments, minimum, 512); }
+
+Vector3 Ring(float angle, float radius, float y) {
+  return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+// Smooth side of a surface of revolution between two rings (lower first), each segments + 1
+// vertices long with the seam duplicated.
+void StitchRings(MeshBuilder& b, uint32_t lower, uint32_t upper, int segments) {
+  for (int j = 0; j < segments; ++j) {
+    b.Quad(lower + j, upper + j, upper + j + 1, lower + j + 1);
+  }
+}
+
+// A flat disc at height y facing up (+y) or down.
+void Cap(MeshBuilder& b, float radius, float y, int segments, bool up) {
+  Vector3 n(0, up ? 1.0f : -1.0f, 0);
+  uint32_t center = b.Vertex({0, y, 0}, n);
+  uint32_t first = static_cast<uint32_t>(b.vertexCount());
+  for (int j = 0; j <= segments; ++j) b.Vertex(Ring(kTau * j / segments, radius, y), n);
+  for (int j = 0; j < segments; ++j) {
+    if (up) {
+      b.Triangle(center, first + j + 1, first + j);
+    } else {
+      b.Triangle(center, first + j, first + j + 1);
+    }
+  }
+}
+
+// Sphere (halfLength 0) or capsule: hemispheres centred at +-halfLength joined by a cylinder.
+std::shared_ptr<Mesh> Round(const char* name, float radius, float halfLength, int segments,
+                            int axis) {
+  segments = ClampSegments(segments);
+  int halfRings = std::max(2, segments / 4);  // latitude steps per hemisphere
+  MeshBuilder b(name);
+  std::vector<uint32_t> rings;
+  auto addRing = [&](float latitude, float centerY) {
+    rings.push_back(static_cast<uint32_t>(b.vertexCount()));
+    for (int j = 0; j <= segments; ++j) {
+      float angle = kTau * j / segments;
+      Vector3 n(std::cos(latitude) * std::cos(angle), std::sin(latitude),
+                std::cos(latitude) * std::sin(angle));
+      b.Vertex(Vector3(0, centerY, 0) + radius * n, n);
+    }
+  };
+  for (int i = 0; i <= halfRings; ++i) addRing(-kTau / 4 + kTau / 4 * i / halfRings, -halfLength);
+  for (int i = halfLength > 0 ? 0 : 1; i <= halfRings; ++i) {
+    addRing(kTau / 4 * i / halfRings, halfLength);
+  }
+  for (size_t i = 0; i + 1 < rings.size(); ++i) {
+    uint32_t lower = rings[i], upper = rings[i + 1];
+    for (int j = 0; j < segments; ++j) {
+      // The pole rows collapse to triangles; skip the zero-area half.
+      if (i != 0) b.Triangle(lower + j, upper + j + 1, lower + j + 1);
+      if (i + 2 != rings.size()) b.Triangle(lower + j, upper + j, upper + j + 1);
+    }
+  }
+  return b.Finish(axis);
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Box(Vector3 size) {
+  MeshBuilder b("box");
+  b.Box(Vector3(0), size * 0.5f);
+  return b.Finish();
+}
+
+std::shared_ptr<Mesh> Ramp(Vector3 size) {
+  MeshBuilder b("ramp");
+  Vector3 h = size * 0.5f;
+  auto p = [&](float x, float y, float z) { return Vector3(x * h.x, y * h.y, z * h.z); };
+  b.FlatQuad(p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1));  // bottom
+  b.FlatQuad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1));      // front face
+  b.FlatQuad(p(-1, -1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, -1, -1));    // slope
+  b.FlatTriangle(p(1, -1, -1), p(1, 1, 1), p(1, -1, 1));               // right side
+  b.FlatTriangle(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1));            // left side
+  return b.Finish();
+}
+
+std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments, int axis) {
+  segments = ClampSegments(segments);
+  MeshBuilder b("cylinder");
+  float h = height * 0.5f;
+  uint32_t rings[2];
+  for (int r = 0; r < 2; ++r) {
+    rings[r] = static_cast<uint32_t>(b.vertexCount());
+    for (int j = 0; j <= segments; ++j) {
+      float angle = kTau * j / segments;
+      b.Vertex(Ring(angle, radius, r == 0 ? -h : h), Ring(angle, 1, 0));
+    }
+  }
+  StitchRings(b, rings[0], rings[1], segments);
+  Cap(b, radius, h, segments, true);
+  Cap(b, radius, -h, segments, false);
+  return b.Finish(axis);
+}
+
+std::shared_ptr<Mesh> Sphere(float radius, int segments) {
+  return Round("sphere", radius, 0, segments, 1);
+}
+
+std::shared_ptr<Mesh> Capsule(float radius, float height, int segments, int axis) {
+  return Round("capsule", radius, std::max(0.0f, height * 0.5f - radius), segments, axis);
+}
+
+std::shared_ptr<Mesh> Cone(float radius, float height, int segments, int axis) {
+  segments = ClampSegments(segments);
+  MeshBuilder b("cone");
+  float h = height * 0.5f;
+  // Side normals lean up by the slope; the tip gets one vertex per segment so each face is lit
+  // by its own direction.
+  float slant = std::sqrt(radius * radius + height * height);
+  float out = height / slant, up = radius / slant;
+  for (int j = 0; j < segments; ++j) {
+    float a0 = kTau * j / segments, a1 = kTau * (j + 1) / segments, mid = (a0 + a1) * 0.5f;
+    auto n = [&](float a) { return Vector3(out * std::cos(a), up, out * std::sin(a)); };
+    uint32_t base0 = b.Vertex(Ring(a0, radius, -h), n(a0));
+    uint32_t tip = b.Vertex({0, h, 0}, n(mid));
+    uint32_t base1 = b.Vertex(Ring(a1, radius, -h), n(a1));
+    b.Triangle(base0, tip, base1);
+  }
+  Cap(b, radius, -h, segments, false);
+  return b.Finish(axis);
+}
+
+std::shared_ptr<Mesh> Torus(float radius, float tubeRadius, int segments, int tubeSegments,
+                            int axis) {
+  segments = ClampSegments(segments);
+  tubeSegments = ClampSegments(tubeSegments);
+  MeshBuilder b("torus");
+  int stride = tubeSegments + 1;
+  for (int i = 0; i <= segments; ++i) {
+    float a = kTau * i / segments;
+    Vector3 radial(std::cos(a), 0, std::sin(a));
+    for (int k = 0; k <= tubeSegments; ++k) {
+      float t = kTau * k / tubeSegments;
+      Vector3 n = std::cos(t) * radial + std::sin(t) * Vector3(0, 1, 0);
+      b.Vertex(radius * radial + tubeRadius * n, n);
+    }
+  }
+  for (int i = 0; i < segments; ++i) {
+    for (int k = 0; k < tubeSegments; ++k) {
+      uint32_t a = i * stride + k, c = (i + 1) * stride + k;
+      b.Quad(a, a + 1, c + 1, c);
+    }
+  }
+  return b.Finish(axis);
+}
+
+std::shared_ptr<Mesh> SpokedWheel(float radius, float rimThickness, float hubWidth, int spokes,
+                                  int segments, int axis) {
+  segments = ClampSegments(segments);
+  spokes = std::clamp(spokes, 0, 128);
+  MeshBuilder b("wheel");
+  // Rim: a thin ring.
+  {
+    auto rim = Torus(radius, rimThickness, segments, 6, 1);
+    for (size_t i = 0; i < rim->indices.size(); i += 3) {
+      const auto& v = rim->vertices;
+      uint32_t a = b.Vertex(v[rim->indices[i]].position, v[rim->indices[i]].normal);
+      uint32_t c = b.Vertex(v[rim->indices[i + 1]].position, v[rim->indices[i + 1]].normal);
+      uint32_t d = b.Vertex(v[rim->indices[i + 2]].position, v[rim->indices[i + 2]].normal);
+      b.Triangle(a, c, d);
+    }
+  }
+  // Hub along the axle.
+  float hubRadius = std::max(radius * 0.07f, rimThickness * 1.5f);
+  b.Box(Vector3(0), Vector3(hubRadius, hubWidth * 0.5f, hubRadius));
+  // Spokes run from alternate hub flanges to the rim, leaning forward and back so they cross.
+  float spokeHalf = std::max(radius * 0.008f, 0.003f);
+  for (int k = 0; k < spokes; ++k) {
+    float a = kTau * k / spokes;
+    float side = (k % 2 == 0) ? 1.0f : -1.0f;
+    float lean = side * kTau / std::max(spokes, 1) * 1.5f;
+    Vector3 hub = Ring(a, hubRadius, side * hubWidth * 0.4f);
+    Vector3 rimPoint = Ring(a + lean, radius - rimThickness, 0);
+    Vector3 dir = rimPoint - hub;
+    float length = glm::length(dir);
+    if (length < 1e-6f) continue;
+    Vector3 up = dir / length;
+    Vector3 right = glm::normalize(glm::cross(up, Vector3(0, 1, 0)));
+    Vector3 forward = glm::cross(right, up);
+    b.Box((hub + rimPoint) * 0.5f, Vector3(spokeHalf, length * 0.5f, spokeHalf),
+          glm::mat3(right, up, forward));
+  }
+  return b.Finish(axis);
+}
+
+std::shared_ptr<Mesh> ChainRing(float radius, float thickness, int teeth, int axis) {
+  teeth = std::clamp(teeth, 3, 256);
+  MeshBuilder b("chainring");
+  float depth = std::max(radius * 0.08f, 0.004f);
+  float h = thickness * 0.5f;
+  // Outline, counter-clockwise from +x toward +z: root, tip, tip, root per tooth.
+  std::vector<Vector3> outline;
+  for (int i = 0; i < teeth; ++i) {
+    float a = kTau * i / teeth, step = kTau / teeth;
+    outline.push_back(Ring(a, radius, 0));
+    outline.push_back(Ring(a + step * 0.3f, radius + depth, 0));
+    outline.push_back(Ring(a + step * 0.55f, radius + depth, 0));
+    outline.push_back(Ring(a + step * 0.8f, radius, 0));
+  }
+  Vector3 top(0, h, 0), bottom(0, -h, 0);
+  for (size_t i = 0; i < outline.size(); ++i) {
+    Vector3 p0 = outline[i], p1 = outline[(i + 1) % outline.size()];
+    b.FlatTriangle(top, p1 + top, p0 + top);
+    b.FlatTriangle(bottom, p0 + bottom, p1 + bottom);
+    b.FlatQuad(p0 + bottom, p0 + top, p1 + top, p1 + bottom);
+  }
+  return b.Finish(axis);
+}
+
+namespace {
+
+float Hash(int x, int z) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(z) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+// Smooth value noise in 0..1 over cells of the given size.
+float ValueNoise(float x, float z) {
+  int x0 = static_cast<int>(std::floor(x)), z0 = static_cast<int>(std::floor(z));
+  float fx = x - x0, fz = z - z0;
+  fx = fx * fx * (3 - 2 * fx);
+  fz = fz * fz * (3 - 2 * fz);
+  float a = Hash(x0, z0), b = Hash(x0 + 1, z0), c = Hash(x0, z0 + 1), d = Hash(x0 + 1, z0 + 1);
+  return glm::mix(glm::mix(a, b, fx), glm::mix(c, d, fx), fz);
+}
+
+Color Mix(Color a, Color b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+Color GroundColor(Vector3 center, Vector3 normal, float heightScale, int cellX, int cellZ) {
+  const Color grassDark(0.28f, 0.50f, 0.20f), grassLight(0.45f, 0.66f, 0.27f);
+  const Color earth(0.52f, 0.40f, 0.26f), rock(0.50f, 0.49f, 0.46f);
+  float broad = ValueNoise(center.x * 0.05f, center.z * 0.05f);
+  float fine = Hash(cellX, cellZ);
+  Color c = Mix(grassDark, grassLight, broad * 0.8f + fine * 0.2f);
+  float steep = 1 - normal.y;  // 0 flat, 0.5 at 60 degrees
+  c = Mix(c, earth, (steep - 0.12f) * 6);
+  c = Mix(c, rock, (steep - 0.35f) * 5);
+  float lift = heightScale > 0 ? center.y / heightScale : 0;
+  return Mix(c, Color(0.85f, 0.85f, 0.75f), lift * 0.15f);
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> HeightField(const std::vector<float>& heights, int resolution, Vector3 size) {
+  if (resolution < 2 || heights.size() != static_cast<size_t>(resolution) * resolution ||
+      size.x <= 0 || size.z <= 0) {
+    return nullptr;
+  }
+  MeshBuilder b("heightField");
+  float dx = size.x / (resolution - 1), dz = size.z / (resolution - 1);
+  auto p = [&](int x, int z) {
+    return Vector3(x * dx, heights[static_cast<size_t>(z) * resolution + x] * size.y, z * dz);
+  };
+  for (int z = 0; z + 1 < resolution; ++z) {
+    for (int x = 0; x + 1 < resolution; ++x) {
+      // Split on the (x+1, z)-(x, z+1) diagonal, as the physics height field does, so the ground
+      // seen is the ground ridden on.
+      Vector3 p00 = p(x, z), p10 = p(x + 1, z), p01 = p(x, z + 1), p11 = p(x + 1, z + 1);
+      const Vector3 tri[2][3] = {{p00, p01, p10}, {p10, p01, p11}};
+      for (int t = 0; t < 2; ++t) {
+        Vector3 n = glm::normalize(glm::cross(tri[t][1] - tri[t][0], tri[t][2] - tri[t][0]));
+        b.color = GroundColor((tri[t][0] + tri[t][1] + tri[t][2]) / 3.0f, n, size.y, 2 * x + t, z);
+        b.FlatTriangle(tri[t][0], tri[t][1], tri[t][2]);
+      }
+    }
+  }
+  return b.Finish();
+}
+
+}  // namespace spokes::Shapes
