@@ -55,6 +55,7 @@ void BM_BareBulletBicycle(benchmark::State& state) {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
   world.setGravity(btVector3(0, -9.81f, 0));
+  world.getSolverInfo().m_numIterations = 20;  // as the bicycle templates ask for
 
   btBoxShape groundShape(btVector3(500, 0.5f, 500));
   btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(
