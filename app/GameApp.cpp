@@ -2,11 +2,15 @@
 
 #include "engine/log/Log.h"
 
+#include <chrono>
 #include <iostream>
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/WindowedBackend.h"
+#include "engine/audio/SdlAudioDevice.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataFolder.h"
@@ -58,14 +62,59 @@ bool SetUpServices(const AppOptions& options) {
 
 }  // namespace
 
+// The windowed loop: real frame times (capped by the engine), until the window is closed or the
+// frame or time limit is reached; then the optional screenshot.
+int RunWindowed(Engine& engine, WindowedBackend& backend, const AppOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int frame = 0; !Application::quitRequested() && !backend.quitRequested(); ++frame) {
+    if (options.frames > 0 && frame >= options.frames) break;
+    if (options.seconds > 0 && engine.time().time >= options.seconds - 1e-9) break;
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    engine.Frame(frame == 0 ? 1.0 / 60.0 : dt);
+  }
+  if (!options.screenshot.empty()) {
+    std::string error;
+    if (!backend.SaveScreenshot(options.screenshot, error)) {
+      std::cerr << "spokes: the screenshot could not be written: " << error << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int RunGame(const AppOptions& options) {
   if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
   if (!SetUpServices(options)) return 2;
   Engine engine;
+  // Input first: a frame's events must count for that frame.
   engine.AddSystem(std::make_unique<InputSystem>());
+  std::unique_ptr<WindowedBackend> backend;
+  if (!options.headless) {
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.vsync = options.vsync;
+    window.quality = options.quality;
+    std::string error;
+    backend = CreateWindowedBackend(engine, window, error);
+    if (!backend) {
+      std::cerr << "spokes: " << error << "\n";
+      return 2;
+    }
+  } else if (!options.screenshot.empty()) {
+    std::cerr << "spokes: --screenshot needs a window (leave out --headless)\n";
+    return 2;
+  }
+  engine.AddSystem(std::make_unique<PhysicsSystem>());
   engine.AddSystem(std::make_unique<SceneLoadSystem>());
   engine.AddSystem(std::make_unique<UiSystem>());
-  engine.AddSystem(std::make_unique<AudioSystem>());  // headless: records what plays
+  engine.AddSystem(options.headless ? std::make_unique<AudioSystem>()  // records what plays
+                                    : std::make_unique<AudioSystem>(std::make_unique<SdlAudioDevice>()));
+
   const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
   if (!SceneManager::SceneExists(scene)) {
     std::cerr << "spokes: no scene named '" << scene << "' (looked in "
@@ -77,11 +126,7 @@ int RunGame(const AppOptions& options) {
               << SceneManager::LastError() << "\n";
     return 2;
   }
-  if (!options.headless) {
-    std::cerr << "spokes: the windowed game is not built into this version yet; use --headless\n";
-    return 2;
-  }
-  return RunHeadless(engine, options);
+  return backend ? RunWindowed(engine, *backend, options) : RunHeadless(engine, options);
 }
 
 int RunRide(int argc, char** argv) {

@@ -27,8 +27,8 @@ ShapeDesc CapsuleCollider::Describe(const Vector3& s) const {
 }
 
 bool CapsuleCollider::TakeShapeChange() {
-  bool changed = center != appliedCenter_ || radius != appliedRadius_ ||
-                 height != appliedHeight_ || direction != appliedDirection_;
+  bool changed = center != appliedCenter_ || radius != appliedRadius_ || height != appliedHeight_ ||
+                 direction != appliedDirection_;
   appliedCenter_ = center;
   appliedRadius_ = radius;
   appliedHeight_ = height;

@@ -29,7 +29,9 @@ void Collider::OnDisable() {
   system_ = nullptr;
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return attached_; }
+Rigidbody* Collider::attachedRigidbody() const {
+  return attached_;
+}
 
 Bounds Collider::bounds() const {
   if (!collider_) return Bounds(transform()->position(), Vector3(0));
@@ -38,7 +40,9 @@ Bounds Collider::bounds() const {
   return Bounds::FromMinMax(lo, hi);
 }
 
-void Collider::Rebuild() { rebuild_ = true; }
+void Collider::Rebuild() {
+  rebuild_ = true;
+}
 
 void Collider::PoseIn(Rigidbody* body, Vector3& position, Quaternion& rotation) const {
   const Transform* t = transform();
@@ -98,7 +102,10 @@ void Collider::Detach() {
 
 void Collider::Sync() {
   if (rebuild_) return Attach();
-  if (!collider_) return;
+  if (!collider_) {
+    if (TakeShapeChange()) Attach();  // a shape that could not be built may have been fixed
+    return;
+  }
   if (material.get() != appliedMaterial_) {
     collider_->SetMaterial(material);
     appliedMaterial_ = material.get();

@@ -41,8 +41,8 @@ class Collider : public Component {
 
  private:
   friend class PhysicsSystem;
-  void Sync();                    // before each step
-  void Attach();                  // (re)joins the nearest enabled body, or the static world
+  void Sync();    // before each step
+  void Attach();  // (re)joins the nearest enabled body, or the static world
   void Detach();
   uint64_t PoseSignature() const;  // changes whenever a transform that places it changes
   void PoseIn(Rigidbody* body, Vector3& position, Quaternion& rotation) const;

@@ -16,7 +16,7 @@ struct Collision {
   Collider* collider = nullptr;    // the other collider
   Rigidbody* rigidbody = nullptr;  // its body, if any
   GameObject* gameObject = nullptr;
-  Transform* transform = nullptr;  // of its body when it has one, else of the collider
+  Transform* transform = nullptr;      // of its body when it has one, else of the collider
   std::vector<ContactPoint> contacts;  // on enter; normals point towards the receiving side
   Vector3 relativeVelocity{0, 0, 0};   // the other side's velocity minus this side's, at impact
 };

@@ -45,9 +45,9 @@ struct JointSettings {
   SoftJointLimit angularYLimit;      // +/- degrees
   SoftJointLimit angularZLimit;      // +/- degrees
   JointDrive xDrive, yDrive, zDrive, angularXDrive;
-  Vector3 targetPosition{0, 0, 0};             // in joint axes
-  Quaternion targetRotation{1, 0, 0, 0};       // its twist about the joint x axis is the target
-  bool enableCollision = false;                // let the two bodies collide with each other
+  Vector3 targetPosition{0, 0, 0};        // in joint axes
+  Quaternion targetRotation{1, 0, 0, 0};  // its twist about the joint x axis is the target
+  bool enableCollision = false;           // let the two bodies collide with each other
 };
 
 }  // namespace spokes

@@ -36,7 +36,8 @@ std::shared_ptr<const TriangleMeshData> MeshCollider::Data() const {
     d->indices.reserve(triangles.size());
     // A negative index is as wrong as one past the end: make it one past the end.
     for (int i : triangles)
-      d->indices.push_back(i < 0 ? static_cast<uint32_t>(vertices.size()) : static_cast<uint32_t>(i));
+      d->indices.push_back(i < 0 ? static_cast<uint32_t>(vertices.size())
+                                 : static_cast<uint32_t>(i));
     data_ = std::move(d);
   }
   return data_;

@@ -2,8 +2,8 @@
 // Scene queries of the running engine's physics: ray casts and gravity.
 #include <vector>
 
-#include "engine/math/Mathf.h"
 #include "engine/math/MathTypes.h"
+#include "engine/math/Mathf.h"
 
 namespace spokes {
 

@@ -20,8 +20,8 @@ glm::mat3 Outer(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
-PhysicsBody::PhysicsBody(PhysicsWorld& world, const BodySettings& settings,
-                         const Vector3& position, const Quaternion& rotation, void* user)
+PhysicsBody::PhysicsBody(PhysicsWorld& world, const BodySettings& settings, const Vector3& position,
+                         const Quaternion& rotation, void* user)
     : world_(world), settings_(settings), user_(user) {
   settings_.mass = std::max(settings_.mass, kMinimumMass);
   compound_ = std::make_unique<btCompoundShape>(false);
@@ -63,7 +63,9 @@ void PhysicsBody::AddToWorld() {
   world_.impl().world.addRigidBody(body_.get(), group, bt::MaskOf(group));
 }
 
-void PhysicsBody::RemoveFromWorld() { world_.impl().world.removeRigidBody(body_.get()); }
+void PhysicsBody::RemoveFromWorld() {
+  world_.impl().world.removeRigidBody(body_.get());
+}
 
 void PhysicsBody::SetKinematic(bool kinematic) {
   if (kinematic == settings_.isKinematic) return;
@@ -133,7 +135,9 @@ void PhysicsBody::MoveRotation(const Quaternion& rotation) {
 // ---------------------------------------------------------------------------------------------
 // Motion
 
-Vector3 PhysicsBody::velocity() const { return FromBt(body_->getLinearVelocity()); }
+Vector3 PhysicsBody::velocity() const {
+  return FromBt(body_->getLinearVelocity());
+}
 
 void PhysicsBody::SetVelocity(const Vector3& v) {
   if (settings_.isKinematic) return;
@@ -141,7 +145,9 @@ void PhysicsBody::SetVelocity(const Vector3& v) {
   WakeUp();
 }
 
-Vector3 PhysicsBody::angularVelocity() const { return FromBt(body_->getAngularVelocity()); }
+Vector3 PhysicsBody::angularVelocity() const {
+  return FromBt(body_->getAngularVelocity());
+}
 
 void PhysicsBody::SetAngularVelocity(const Vector3& w) {
   if (settings_.isKinematic) return;
@@ -150,7 +156,8 @@ void PhysicsBody::SetAngularVelocity(const Vector3& w) {
 }
 
 Vector3 PhysicsBody::GetPointVelocity(const Vector3& worldPoint) const {
-  return FromBt(body_->getVelocityInLocalPoint(ToBt(worldPoint) - body_->getCenterOfMassPosition()));
+  return FromBt(
+      body_->getVelocityInLocalPoint(ToBt(worldPoint) - body_->getCenterOfMassPosition()));
 }
 
 Vector3 PhysicsBody::worldCenterOfMass() const {
@@ -161,9 +168,15 @@ void PhysicsBody::AddForce(const Vector3& force, ForceMode mode) {
   if (settings_.isKinematic) return;
   WakeUp();
   switch (mode) {
-    case ForceMode::Force: body_->applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: body_->applyCentralForce(ToBt(force * settings_.mass)); break;
-    case ForceMode::Impulse: body_->applyCentralImpulse(ToBt(force)); break;
+    case ForceMode::Force:
+      body_->applyCentralForce(ToBt(force));
+      break;
+    case ForceMode::Acceleration:
+      body_->applyCentralForce(ToBt(force * settings_.mass));
+      break;
+    case ForceMode::Impulse:
+      body_->applyCentralImpulse(ToBt(force));
+      break;
     case ForceMode::VelocityChange:
       body_->applyCentralImpulse(ToBt(force * settings_.mass));
       break;
@@ -176,10 +189,18 @@ void PhysicsBody::AddForceAtPosition(const Vector3& force, const Vector3& worldP
   WakeUp();
   btVector3 arm = ToBt(worldPoint) - body_->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: body_->applyForce(ToBt(force), arm); break;
-    case ForceMode::Acceleration: body_->applyForce(ToBt(force * settings_.mass), arm); break;
-    case ForceMode::Impulse: body_->applyImpulse(ToBt(force), arm); break;
-    case ForceMode::VelocityChange: body_->applyImpulse(ToBt(force * settings_.mass), arm); break;
+    case ForceMode::Force:
+      body_->applyForce(ToBt(force), arm);
+      break;
+    case ForceMode::Acceleration:
+      body_->applyForce(ToBt(force * settings_.mass), arm);
+      break;
+    case ForceMode::Impulse:
+      body_->applyImpulse(ToBt(force), arm);
+      break;
+    case ForceMode::VelocityChange:
+      body_->applyImpulse(ToBt(force * settings_.mass), arm);
+      break;
   }
 }
 
@@ -188,7 +209,9 @@ void PhysicsBody::AddTorque(const Vector3& torque, ForceMode mode) {
   WakeUp();
   btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force: body_->applyTorque(t); break;
+    case ForceMode::Force:
+      body_->applyTorque(t);
+      break;
     case ForceMode::Acceleration: {
       // The torque that gives this angular acceleration: I * alpha, with I in world axes.
       btMatrix3x3 basis = body_->getWorldTransform().getBasis();
@@ -197,7 +220,9 @@ void PhysicsBody::AddTorque(const Vector3& torque, ForceMode mode) {
       body_->applyTorque(basis * scaled);
       break;
     }
-    case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
+    case ForceMode::Impulse:
+      body_->applyTorqueImpulse(t);
+      break;
     case ForceMode::VelocityChange:
       body_->setAngularVelocity(body_->getAngularVelocity() + t * body_->getAngularFactor());
       break;
@@ -231,7 +256,9 @@ void PhysicsBody::WakeUp() {
   if (!settings_.isKinematic) body_->activate(true);
 }
 
-bool PhysicsBody::IsSleeping() const { return body_->getActivationState() == ISLAND_SLEEPING; }
+bool PhysicsBody::IsSleeping() const {
+  return body_->getActivationState() == ISLAND_SLEEPING;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Colliders and mass properties
@@ -253,7 +280,9 @@ void PhysicsBody::RemoveChild(PhysicsCollider* collider) {
   RebuildMassProperties();
 }
 
-void PhysicsBody::UpdateChild(PhysicsCollider*) { RebuildMassProperties(); }
+void PhysicsBody::UpdateChild(PhysicsCollider*) {
+  RebuildMassProperties();
+}
 
 void PhysicsBody::RemoveFollower(PhysicsCollider* collider) {
   followers_.erase(std::remove(followers_.begin(), followers_.end(), collider), followers_.end());
@@ -306,7 +335,8 @@ void PhysicsBody::RebuildMassProperties(const Vector3* explicitCom) {
       local[1][1] = principal.y();
       local[2][2] = principal.z();
       Vector3 d = c->position_ - centroid;
-      tensor += r * local * glm::transpose(r) + m * (glm::dot(d, d) * glm::mat3(1.0f) - Outer(d, d));
+      tensor +=
+          r * local * glm::transpose(r) + m * (glm::dot(d, d) * glm::mat3(1.0f) - Outer(d, d));
     }
     inertia_ = {tensor[0][0], tensor[1][1], tensor[2][2]};
   } else {

@@ -96,7 +96,7 @@ class PhysicsBody {
   PhysicsBody(PhysicsWorld& world, const BodySettings& settings, const Vector3& position,
               const Quaternion& rotation, void* user);
 
-  void AddChild(PhysicsCollider* collider);     // solid shape joins the compound
+  void AddChild(PhysicsCollider* collider);  // solid shape joins the compound
   void RemoveChild(PhysicsCollider* collider);
   void UpdateChild(PhysicsCollider* collider);  // its pose or shape changed
   void AddFollower(PhysicsCollider* collider) { followers_.push_back(collider); }
@@ -104,7 +104,7 @@ class PhysicsBody {
   // Keeps the object's pose and the motion of every point of the body.
   void RebuildMassProperties(const Vector3* explicitCom = nullptr);
   void ApplyMassProperties();
-  void PlaceFollowers();         // own-object colliders move with the body
+  void PlaceFollowers();  // own-object colliders move with the body
   void ApplyDrag(float dt);
   void ClampAngularVelocity();
   void AddToWorld();
@@ -120,9 +120,9 @@ class PhysicsBody {
   Vector3 velocityBeforeStep_{0, 0, 0};
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
-  std::vector<PhysicsCollider*> children_;   // in compound child order
+  std::vector<PhysicsCollider*> children_;  // in compound child order
   std::vector<PhysicsCollider*> followers_;
-  std::vector<PhysicsJoint*> joints_;        // joints this body takes part in
+  std::vector<PhysicsJoint*> joints_;  // joints this body takes part in
 };
 
 }  // namespace spokes

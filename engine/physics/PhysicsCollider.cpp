@@ -27,7 +27,8 @@ std::unique_ptr<btCollisionShape> MakeConvex(const ShapeDesc& d) {
       box->setMargin(std::min(kBoxMargin, 0.25f * thinnest));
       return box;
     }
-    case ShapeKind::Sphere: return std::make_unique<btSphereShape>(std::fabs(d.radius));
+    case ShapeKind::Sphere:
+      return std::make_unique<btSphereShape>(std::fabs(d.radius));
     case ShapeKind::Capsule: {
       float r = std::fabs(d.radius);
       float straight = std::max(0.0f, std::fabs(d.height) - 2 * r);
@@ -35,7 +36,8 @@ std::unique_ptr<btCollisionShape> MakeConvex(const ShapeDesc& d) {
       if (d.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
       return std::make_unique<btCapsuleShape>(r, straight);
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 }  // namespace
@@ -76,8 +78,7 @@ void PhysicsCollider::Build() {
     meshArray_ = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(m.indices.size() / 3),
         reinterpret_cast<int*>(const_cast<uint32_t*>(m.indices.data())), 3 * sizeof(uint32_t),
-        static_cast<int>(m.vertices.size()), const_cast<float*>(&m.vertices[0].x),
-        sizeof(Vector3));
+        static_cast<int>(m.vertices.size()), const_cast<float*>(&m.vertices[0].x), sizeof(Vector3));
     meshArray_->setScaling(ToBt(d.scale));
     shape_ = std::make_unique<btBvhTriangleMeshShape>(meshArray_.get(), true);
   } else if (d.kind == ShapeKind::HeightField) {

@@ -56,11 +56,11 @@ class PhysicsCollider {
                   PhysicsBody* body, const Vector3& position, const Quaternion& rotation,
                   void* user);
 
-  bool isCompoundChild() const;        // solid convex shape on a body
-  void Build();                        // creates the Bullet shape and, if needed, its object
+  bool isCompoundChild() const;  // solid convex shape on a body
+  void Build();                  // creates the Bullet shape and, if needed, its object
   void Unbuild();
-  void PlaceOwnObject();               // moves the own object to its world pose
-  Vector3 ShapeOffset() const;         // from the collider frame to the Bullet shape's centre
+  void PlaceOwnObject();        // moves the own object to its world pose
+  Vector3 ShapeOffset() const;  // from the collider frame to the Bullet shape's centre
 
   PhysicsWorld& world_;
   uint64_t id_;

@@ -23,14 +23,24 @@ float WrapAngle(float radians) {
 }
 
 // Twist of q about the x axis, in radians, -pi..pi.
-float TwistAboutX(const Quaternion& q) { return WrapAngle(2.0f * std::atan2(q.x, q.w)); }
+float TwistAboutX(const Quaternion& q) {
+  return WrapAngle(2.0f * std::atan2(q.x, q.w));
+}
 
 // Bullet's lower > upper means the axis moves freely.
 void MotionRange(ConfigurableJointMotion motion, float lo, float hi, float& outLo, float& outHi) {
   switch (motion) {
-    case ConfigurableJointMotion::Locked: outLo = outHi = 0; return;
-    case ConfigurableJointMotion::Free: outLo = 1; outHi = -1; return;
-    case ConfigurableJointMotion::Limited: outLo = lo; outHi = hi; return;
+    case ConfigurableJointMotion::Locked:
+      outLo = outHi = 0;
+      return;
+    case ConfigurableJointMotion::Free:
+      outLo = 1;
+      outHi = -1;
+      return;
+    case ConfigurableJointMotion::Limited:
+      outLo = lo;
+      outHi = hi;
+      return;
   }
 }
 
@@ -73,15 +83,17 @@ void PhysicsJoint::Reanchor() {
   UpdateFrames();
 }
 
-void PhysicsJoint::SetAxis(const Vector3& axis) { SetAxes(axis, settings_.secondaryAxis); }
+void PhysicsJoint::SetAxis(const Vector3& axis) {
+  SetAxes(axis, settings_.secondaryAxis);
+}
 
 void PhysicsJoint::SetAxes(const Vector3& axis, const Vector3& secondaryAxis) {
   settings_.axis = axis;
   settings_.secondaryAxis = secondaryAxis;
   if (!body_) return;
   Quaternion basisWorld = body_->rotation() * JointBasis();
-  connectedBasis_ = glm::normalize(
-      connected_ ? glm::inverse(connected_->rotation()) * basisWorld : basisWorld);
+  connectedBasis_ =
+      glm::normalize(connected_ ? glm::inverse(connected_->rotation()) * basisWorld : basisWorld);
   UpdateFrames();
   body_->WakeUp();
 }
@@ -117,8 +129,7 @@ void PhysicsJoint::Build() {
     btBroadphaseProxy* pa = a.getBroadphaseHandle();
     btBroadphaseProxy* pb = b.getBroadphaseHandle();
     if (pa && pb)
-      world_.impl().world.getPairCache()->removeOverlappingPair(pa, pb,
-                                                                 &world_.impl().dispatcher);
+      world_.impl().world.getPairCache()->removeOverlappingPair(pa, pb, &world_.impl().dispatcher);
   }
   world_.impl().world.addConstraint(constraint_, noCollision);
   drives_ = new DriveConstraint(*this, a, b);
@@ -136,7 +147,8 @@ void PhysicsJoint::Unbuild() {
   delete constraint_;
   constraint_ = nullptr;
   for (PhysicsBody* b : {body_, connected_})
-    if (b) b->joints_.erase(std::remove(b->joints_.begin(), b->joints_.end(), this), b->joints_.end());
+    if (b)
+      b->joints_.erase(std::remove(b->joints_.begin(), b->joints_.end(), this), b->joints_.end());
 }
 
 void PhysicsJoint::Detach() {
@@ -147,8 +159,9 @@ void PhysicsJoint::Detach() {
 
 void PhysicsJoint::UpdateFrames() {
   if (!constraint_ || !body_) return;
-  btTransform inA = connected_ ? ToBt(connectedAnchor_ - connected_->centerOfMass(), connectedBasis_)
-                               : ToBt(connectedAnchor_, connectedBasis_);
+  btTransform inA = connected_
+                        ? ToBt(connectedAnchor_ - connected_->centerOfMass(), connectedBasis_)
+                        : ToBt(connectedAnchor_, connectedBasis_);
   btTransform inB = ToBt(settings_.anchor - body_->centerOfMass(), JointBasis());
   constraint_->setFrames(inA, inB);
 }
@@ -160,7 +173,7 @@ void PhysicsJoint::ApplyLimits() {
   float limit = std::fabs(s.linearLimit.limit);
   ConfigurableJointMotion linear[3] = {s.xMotion, s.yMotion, s.zMotion};
   for (int i = 0; i < 3; ++i) {
-    float lo, hi;
+    float lo = 0, hi = 0;
     ConfigurableJointMotion m = linear[i];
     // A soft limit is a spring applied by ApplyDrives; Bullet leaves that axis free.
     if (m == ConfigurableJointMotion::Limited && softLinear) m = ConfigurableJointMotion::Free;
@@ -168,7 +181,7 @@ void PhysicsJoint::ApplyLimits() {
     constraint_->setLimit(i, lo, hi);
     constraint_->setBounce(i, s.linearLimit.bounciness);
   }
-  float lo, hi;
+  float lo = 0, hi = 0;
   // Bullet measures the twist the other way round from TwistAngle.
   MotionRange(s.angularXMotion, -s.highAngularXLimit.limit * kDegToRad,
               -s.lowAngularXLimit.limit * kDegToRad, lo, hi);

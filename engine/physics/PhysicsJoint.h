@@ -34,7 +34,7 @@ class PhysicsJoint {
   PhysicsJoint& operator=(const PhysicsJoint&) = delete;
 
   void* user() const { return user_; }
-  PhysicsBody* body() const { return body_; }            // null once that body is gone
+  PhysicsBody* body() const { return body_; }                // null once that body is gone
   PhysicsBody* connectedBody() const { return connected_; }  // null = jointed to the world
   const JointSettings& settings() const { return settings_; }
 
@@ -61,8 +61,8 @@ class PhysicsJoint {
 
   void Build();
   void Unbuild();
-  void Detach();             // one of the bodies is going away
-  void UpdateFrames();       // after a centre-of-mass change or a re-anchoring
+  void Detach();        // one of the bodies is going away
+  void UpdateFrames();  // after a centre-of-mass change or a re-anchoring
   void ApplyLimits();
   void CollectDriveRows(std::vector<DriveRow>& rows) const;
   Quaternion JointBasis() const;  // joint axes in this body's object axes

@@ -99,10 +99,18 @@ void PhysicsSystem::Remove(Rigidbody& body, PhysicsBody* gone) {
     if (c->system_ == this && c->attached_ == &body) c->Attach();
 }
 
-void PhysicsSystem::Add(Collider& collider) { colliders_.push_back(&collider); }
-void PhysicsSystem::Remove(Collider& collider) { Erase(colliders_, &collider); }
-void PhysicsSystem::Add(ConfigurableJoint& joint) { joints_.push_back(&joint); }
-void PhysicsSystem::Remove(ConfigurableJoint& joint) { Erase(joints_, &joint); }
+void PhysicsSystem::Add(Collider& collider) {
+  colliders_.push_back(&collider);
+}
+void PhysicsSystem::Remove(Collider& collider) {
+  Erase(colliders_, &collider);
+}
+void PhysicsSystem::Add(ConfigurableJoint& joint) {
+  joints_.push_back(&joint);
+}
+void PhysicsSystem::Remove(ConfigurableJoint& joint) {
+  Erase(joints_, &joint);
+}
 
 void PhysicsSystem::BuildPendingJoints() {
   for (ConfigurableJoint* j : joints_)

@@ -44,11 +44,10 @@ bool CombineContactMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper
                        VelocityAt(w1->getCollisionObject(), cp.getPositionWorldOnB());
   btVector3 tangential = relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB);
   bool sliding = tangential.length() > kStickSpeed;
-  cp.m_combinedFriction =
-      sliding ? CombineSurfaceValues(m0.dynamicFriction, m0.frictionCombine, m1.dynamicFriction,
-                                     m1.frictionCombine)
-              : CombineSurfaceValues(m0.staticFriction, m0.frictionCombine, m1.staticFriction,
-                                     m1.frictionCombine);
+  cp.m_combinedFriction = sliding ? CombineSurfaceValues(m0.dynamicFriction, m0.frictionCombine,
+                                                         m1.dynamicFriction, m1.frictionCombine)
+                                  : CombineSurfaceValues(m0.staticFriction, m0.frictionCombine,
+                                                         m1.staticFriction, m1.frictionCombine);
   cp.m_combinedRestitution =
       CombineSurfaceValues(m0.bounciness, m0.bounceCombine, m1.bounciness, m1.bounceCombine);
   return true;
@@ -88,9 +87,9 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     Hit hit{r.m_hitFraction, r.m_collisionObject,
             r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
-            normalInWorldSpace ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() *
-                                     r.m_hitNormalLocal};
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal};
     m_collisionObject = r.m_collisionObject;
     if (collectAll) {
       hits.push_back(hit);
@@ -113,11 +112,14 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
 
 int bt::MaskOf(int group) {
   switch (group) {
-    case kStaticGroup: return kDynamicGroup | kBodyTriggerGroup;
+    case kStaticGroup:
+      return kDynamicGroup | kBodyTriggerGroup;
     case kDynamicGroup:
       return kStaticGroup | kDynamicGroup | kKinematicGroup | kTriggerGroup | kBodyTriggerGroup;
-    case kKinematicGroup: return kDynamicGroup | kTriggerGroup | kBodyTriggerGroup;
-    case kTriggerGroup: return kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
+    case kKinematicGroup:
+      return kDynamicGroup | kTriggerGroup | kBodyTriggerGroup;
+    case kTriggerGroup:
+      return kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
     case kBodyTriggerGroup:
       return kStaticGroup | kDynamicGroup | kKinematicGroup | kTriggerGroup | kBodyTriggerGroup;
   }
@@ -126,8 +128,10 @@ int bt::MaskOf(int group) {
 
 PhysicsBody* OwnerBodyOf(const btCollisionObject* object) {
   switch (object->getUserIndex()) {
-    case bt::kBodyObject: return static_cast<PhysicsBody*>(object->getUserPointer());
-    case bt::kColliderObject: return static_cast<PhysicsCollider*>(object->getUserPointer())->body();
+    case bt::kBodyObject:
+      return static_cast<PhysicsBody*>(object->getUserPointer());
+    case bt::kColliderObject:
+      return static_cast<PhysicsCollider*>(object->getUserPointer())->body();
   }
   return nullptr;
 }
@@ -191,15 +195,15 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsBody* PhysicsWorld::CreateBody(const BodySettings& settings, const Vector3& position,
                                       const Quaternion& rotation, void* user) {
-  bodies_.push_back(std::unique_ptr<PhysicsBody>(
-      new PhysicsBody(*this, settings, position, rotation, user)));
+  bodies_.push_back(
+      std::unique_ptr<PhysicsBody>(new PhysicsBody(*this, settings, position, rotation, user)));
   return bodies_.back().get();
 }
 
 void PhysicsWorld::DestroyBody(PhysicsBody* body) {
   if (!body) return;
-  auto it = std::find_if(bodies_.begin(), bodies_.end(),
-                         [&](const auto& b) { return b.get() == body; });
+  auto it =
+      std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == body; });
   if (it == bodies_.end()) return;
   while (!body->joints_.empty()) body->joints_.back()->Detach();
   // Its colliders stay behind as static geometry where they are now.
@@ -253,8 +257,8 @@ PhysicsJoint* PhysicsWorld::CreateJoint(PhysicsBody& body, PhysicsBody* connecte
 
 void PhysicsWorld::DestroyJoint(PhysicsJoint* joint) {
   if (!joint) return;
-  auto it = std::find_if(joints_.begin(), joints_.end(),
-                         [&](const auto& j) { return j.get() == joint; });
+  auto it =
+      std::find_if(joints_.begin(), joints_.end(), [&](const auto& j) { return j.get() == joint; });
   if (it == joints_.end()) return;
   joint->Unbuild();
   joints_.erase(it);
@@ -268,7 +272,9 @@ PhysicsCollider* PhysicsWorld::FindCollider(uint64_t id) const {
 // ---------------------------------------------------------------------------------------------
 // Stepping
 
-Vector3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+Vector3 PhysicsWorld::gravity() const {
+  return FromBt(impl_->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
   impl_->world.setGravity(ToBt(g));  // bodies that ignore gravity keep their own
@@ -294,24 +300,25 @@ void PhysicsWorld::Step(float dt) {
 // Ray casts
 
 namespace {
-// Length that reaches past everything in the world from origin (for rays without a limit).
-float RayReach(const btDbvtBroadphase& broadphase, const Vector3& origin) {
+// Length at which a ray from origin leaves the box around everything in the world (for rays
+// without a limit): short rays are both cheaper and more precise than one "very long" ray.
+float RayReach(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& unit) {
   btVector3 lo, hi;
   broadphase.getBroadphaseAabb(lo, hi);
-  float reach = 0;
-  for (int i = 0; i < 8; ++i) {
-    Vector3 corner{(i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z()};
-    reach = std::max(reach, glm::length(corner - origin));
+  float exit = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    if (unit[i] > 0) exit = std::min(exit, (hi[i] - origin[i]) / unit[i]);
+    if (unit[i] < 0) exit = std::min(exit, (lo[i] - origin[i]) / unit[i]);
   }
-  return reach + 1.0f;
+  return exit > 0 ? exit + 0.01f + 1e-3f * exit : 0;
 }
 
-bool PrepareRay(const btDbvtBroadphase& broadphase, const Vector3& origin,
-                const Vector3& direction, float maxDistance, Vector3& unit, float& length) {
+bool PrepareRay(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& direction,
+                float maxDistance, Vector3& unit, float& length) {
   float len = glm::length(direction);
   if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0)) return false;
   unit = direction / len;
-  length = std::isfinite(maxDistance) ? maxDistance : RayReach(broadphase, origin);
+  length = std::isfinite(maxDistance) ? maxDistance : RayReach(broadphase, origin, unit);
   return std::isfinite(length) && length > 0;
 }
 
@@ -364,8 +371,7 @@ std::vector<RayHitInfo> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
       *same = info;  // a mesh can be crossed more than once; keep its nearest hit
   }
   std::sort(out.begin(), out.end(), [](const RayHitInfo& a, const RayHitInfo& b) {
-    return a.distance != b.distance ? a.distance < b.distance
-                                    : a.collider->id() < b.collider->id();
+    return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
   });
   return out;
 }
@@ -376,7 +382,7 @@ std::vector<RayHitInfo> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
 void PhysicsWorld::ForgetPairsOf(uint64_t colliderId) {
   for (auto it = touching_.begin(); it != touching_.end();)
     it = (it->first.first == colliderId || it->first.second == colliderId) ? touching_.erase(it)
-                                                                             : std::next(it);
+                                                                           : std::next(it);
 }
 
 void PhysicsWorld::TrackContacts() {

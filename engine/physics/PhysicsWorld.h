@@ -28,7 +28,7 @@ struct RayHitInfo {
 
 struct RayQueryFilter {
   bool hitTriggers = false;
-  const PhysicsBody* ignoreBody = nullptr;  // with every body jointed to it
+  const PhysicsBody* ignoreBody = nullptr;       // with every body jointed to it
   std::vector<const PhysicsBody*> ignoreBodies;  // just these
 };
 
@@ -38,7 +38,7 @@ enum class ContactEventType { TriggerExit, TriggerEnter, CollisionExit, Collisio
 struct ContactEvent {
   ContactEventType type;
   uint64_t a = 0, b = 0;
-  std::vector<ContactPoint> points;  // enter only; normals point from b towards a
+  std::vector<ContactPoint> points;                // enter only; normals point from b towards a
   Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};  // of the bodies as the step began
 };
 

@@ -61,11 +61,15 @@ void Rigidbody::WriteToTransform() {
   writtenRotation_ = t->rotation();
 }
 
-Vector3 Rigidbody::velocity() const { return body_ ? body_->velocity() : Vector3(0); }
+Vector3 Rigidbody::velocity() const {
+  return body_ ? body_->velocity() : Vector3(0);
+}
 void Rigidbody::SetVelocity(const Vector3& v) {
   if (body_) body_->SetVelocity(v);
 }
-Vector3 Rigidbody::angularVelocity() const { return body_ ? body_->angularVelocity() : Vector3(0); }
+Vector3 Rigidbody::angularVelocity() const {
+  return body_ ? body_->angularVelocity() : Vector3(0);
+}
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
   if (body_) body_->SetAngularVelocity(w);
 }
@@ -102,7 +106,9 @@ void Rigidbody::SetSolverIterations(int n) {
   if (body_) body_->SetSolverIterations(n);
 }
 
-Vector3 Rigidbody::centerOfMass() const { return body_ ? body_->centerOfMass() : com_; }
+Vector3 Rigidbody::centerOfMass() const {
+  return body_ ? body_->centerOfMass() : com_;
+}
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
   comSet_ = true;
   com_ = local;
@@ -132,7 +138,9 @@ void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& p, ForceMode
   if (body_) body_->AddForceAtPosition(f, p, mode);
 }
 
-Vector3 Rigidbody::position() const { return body_ ? body_->position() : transform()->position(); }
+Vector3 Rigidbody::position() const {
+  return body_ ? body_->position() : transform()->position();
+}
 Quaternion Rigidbody::rotation() const {
   return body_ ? body_->rotation() : transform()->rotation();
 }
@@ -149,6 +157,8 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
   if (body_) body_->WakeUp();
 }
-bool Rigidbody::IsSleeping() const { return body_ && body_->IsSleeping(); }
+bool Rigidbody::IsSleeping() const {
+  return body_ && body_->IsSleeping();
+}
 
 }  // namespace spokes

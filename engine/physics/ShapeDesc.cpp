@@ -47,15 +47,18 @@ ShapeDesc ShapeDesc::Terrain(std::shared_ptr<const HeightFieldData> field) {
 
 float ShapeDesc::Volume() const {
   switch (kind) {
-    case ShapeKind::Box: return std::fabs(size.x * size.y * size.z);
-    case ShapeKind::Sphere: return 4.0f / 3.0f * kPi * std::pow(std::fabs(radius), 3.0f);
+    case ShapeKind::Box:
+      return std::fabs(size.x * size.y * size.z);
+    case ShapeKind::Sphere:
+      return 4.0f / 3.0f * kPi * std::pow(std::fabs(radius), 3.0f);
     case ShapeKind::Capsule: {
       float r = std::fabs(radius);
       float cylinder = std::fmax(0.0f, std::fabs(height) - 2 * r);
       return kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
     }
     case ShapeKind::TriangleMesh:
-    case ShapeKind::HeightField: return 0;
+    case ShapeKind::HeightField:
+      return 0;
   }
   return 0;
 }

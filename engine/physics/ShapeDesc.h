@@ -28,10 +28,10 @@ struct HeightFieldData {
 
 struct ShapeDesc {
   ShapeKind kind = ShapeKind::Box;
-  Vector3 size{1, 1, 1};  // box: full edge lengths
-  float radius = 0.5f;    // sphere, capsule
-  float height = 2.0f;    // capsule: end to end, caps included
-  int direction = 1;      // capsule: 0 = x, 1 = y, 2 = z
+  Vector3 size{1, 1, 1};   // box: full edge lengths
+  float radius = 0.5f;     // sphere, capsule
+  float height = 2.0f;     // capsule: end to end, caps included
+  int direction = 1;       // capsule: 0 = x, 1 = y, 2 = z
   Vector3 scale{1, 1, 1};  // triangle mesh: applied to its vertices
   std::shared_ptr<const TriangleMeshData> mesh;
   std::shared_ptr<const HeightFieldData> heightField;
@@ -39,10 +39,13 @@ struct ShapeDesc {
   static ShapeDesc Box(const Vector3& size);
   static ShapeDesc Sphere(float radius);
   static ShapeDesc Capsule(float radius, float height, int direction);
-  static ShapeDesc Mesh(std::shared_ptr<const TriangleMeshData> mesh, const Vector3& scale = {1, 1, 1});
+  static ShapeDesc Mesh(std::shared_ptr<const TriangleMeshData> mesh,
+                        const Vector3& scale = {1, 1, 1});
   static ShapeDesc Terrain(std::shared_ptr<const HeightFieldData> field);
 
-  bool isConcave() const { return kind == ShapeKind::TriangleMesh || kind == ShapeKind::HeightField; }
+  bool isConcave() const {
+    return kind == ShapeKind::TriangleMesh || kind == ShapeKind::HeightField;
+  }
   float Volume() const;  // of the solid shapes; 0 for meshes and height fields
 };
 

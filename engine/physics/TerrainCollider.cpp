@@ -27,8 +27,7 @@ void TerrainCollider::SetHeights(int sideResolution, const Vector3& terrainSize,
 }
 
 ShapeDesc TerrainCollider::Describe(const Vector3&) const {
-  if (!data_)
-    data_ = std::make_shared<HeightFieldData>(HeightFieldData{resolution, size, heights});
+  if (!data_) data_ = std::make_shared<HeightFieldData>(HeightFieldData{resolution, size, heights});
   return ShapeDesc::Terrain(data_);
 }
 

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "engine/render/GpuContext.h"
 
@@ -28,6 +32,28 @@ std::string DisplayProblem() {
   return {};
 }
 
+std::set<std::string> LoadedLibraries() {
+  std::set<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) -> int {
+        if (info->dlpi_name && *info->dlpi_name) {
+          static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+// The GL driver libraries that SDL loads for the first window stay loaded to the end of the run.
+// Mesa's drivers keep allocations and thread-local storage that outlive an unload; sanitizer
+// builds would report the allocations as leaks and crash scanning the stale thread storage.
+void PinLibrariesLoadedSince(const std::set<std::string>& before) {
+  for (const std::string& name : LoadedLibraries()) {
+    if (!before.count(name)) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
@@ -35,6 +61,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     error = problem;
     return nullptr;
   }
+  std::set<std::string> librariesBefore = LoadedLibraries();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return nullptr;
@@ -43,8 +70,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   bool asked = requested && *requested;
-  if (driver && (std::strcmp(driver, "dummy") == 0 ||
-                 (std::strcmp(driver, "offscreen") == 0 && !asked))) {
+  if (driver &&
+      (std::strcmp(driver, "dummy") == 0 || (std::strcmp(driver, "offscreen") == 0 && !asked))) {
     error = std::string("no display: SDL could only open its '") + driver + "' video driver";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
@@ -73,6 +100,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return nullptr;  // the destructor closes the window
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  PinLibrariesLoadedSince(librariesBefore);
   if (GpuContext::Begin(error) == 0) return nullptr;
   w->gpuBegun_ = true;
   w->SetVsync(options.vsync);
@@ -96,7 +124,9 @@ Vector2Int Window::drawableSize() const {
   return {w, h};
 }
 
-void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(window_, width, height);
+}
 
 void Window::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
@@ -117,13 +147,17 @@ bool Window::SetVsync(bool on) {
   return false;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 std::string Window::videoDriver() const {
   const char* d = SDL_GetCurrentVideoDriver();
   return d ? d : "";
 }
 
-std::string Window::glRenderer() const { return GpuContext::rendererName(); }
+std::string Window::glRenderer() const {
+  return GpuContext::rendererName();
+}
 
 }  // namespace spokes

@@ -17,7 +17,7 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;  // borderless desktop-sized
   bool vsync = true;
-  int quality = 1;          // QualitySettings level applied by the windowed backend
+  int quality = 1;  // QualitySettings level applied by the windowed backend
 };
 
 class Window {

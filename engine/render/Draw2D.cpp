@@ -10,7 +10,7 @@ std::vector<Draw2DBatch> gQueue;
 }  // namespace
 
 bool Submit(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices,
-            const Texture* texture, std::optional<ClipRect> clip) {
+            const Texture* texture, std::optional<Rect> clip) {
   if (indices.size() % 3 != 0) {
     Log::Error("Draw2D::Submit: {} indices do not make whole triangles", indices.size());
     return false;
@@ -32,7 +32,9 @@ void SetCapturing(bool capturing) {
   if (!capturing) gQueue.clear();
 }
 
-bool capturing() { return gCapturing; }
+bool capturing() {
+  return gCapturing;
+}
 
 std::vector<Draw2DBatch> TakeBatches() {
   std::vector<Draw2DBatch> out;

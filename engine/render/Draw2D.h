@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/MathTypes.h"
 
 namespace spokes {
@@ -23,17 +24,12 @@ struct Vertex2D {
   Color color{};           // multiplied with the texel (with alpha)
 };
 
-// A scissor rectangle in window pixels (origin top-left, y down); pixels outside are not drawn.
-struct ClipRect {
-  float x = 0, y = 0, width = 0, height = 0;
-};
-
 // One submission, as queued for the renderer.
 struct Draw2DBatch {
   std::vector<Vertex2D> vertices;
   std::vector<uint32_t> indices;  // triangles, three per face
   const Texture* texture = nullptr;
-  std::optional<ClipRect> clip;
+  std::optional<Rect> clip;  // window pixels (origin top-left); outside is not drawn
 };
 
 namespace Draw2D {
@@ -41,7 +37,7 @@ namespace Draw2D {
 // Queues triangles for this frame. texture == nullptr draws plain vertex colours. Returns false
 // (and logs why) when the indices are not whole triangles or point past the vertices.
 bool Submit(const std::vector<Vertex2D>& vertices, const std::vector<uint32_t>& indices,
-            const Texture* texture = nullptr, std::optional<ClipRect> clip = std::nullopt);
+            const Texture* texture = nullptr, std::optional<Rect> clip = std::nullopt);
 
 // Renderer side: while capturing, submissions are kept for the next drawn frame; otherwise dropped.
 void SetCapturing(bool capturing);

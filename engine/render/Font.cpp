@@ -1,8 +1,8 @@
 #include "engine/render/Font.h"
 
-#include "engine/log/Log.h"
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
+#include "engine/log/Log.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -29,8 +29,9 @@ std::vector<int> BakedCodepoints() {
 
 std::filesystem::path Font::DefaultFontPath() {
   if (const char* env = std::getenv("SPOKES_FONT"); env && *env) return env;
-  for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/local/share/fonts/truetype/dejavu",
-                          "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"}) {
+  for (const char* dir :
+       {"/usr/share/fonts/truetype/dejavu", "/usr/local/share/fonts/truetype/dejavu",
+        "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF"}) {
     std::filesystem::path p = std::filesystem::path(dir) / "DejaVuSans.ttf";
     std::error_code ec;
     if (std::filesystem::exists(p, ec)) return p;
@@ -145,7 +146,10 @@ float Font::Kerning(char32_t left, char32_t right) const {
 }
 
 float Font::MeasureWidth(std::string_view utf8) const {
-  std::u32string text = DecodeUtf8(utf8);
+  return MeasureWidth(DecodeUtf8(utf8));
+}
+
+float Font::MeasureWidth(std::u32string_view text) const {
   float width = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     width += GetGlyph(text[i]).advance;

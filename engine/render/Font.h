@@ -20,11 +20,11 @@ namespace spokes {
 
 struct Glyph {
   char32_t codepoint = 0;
-  float advance = 0;          // pen movement after this glyph, pixels
-  Vector2 offsetMin{0, 0};    // quad's top-left relative to the pen on the baseline (y down)
-  Vector2 offsetMax{0, 0};    // quad's bottom-right relative to the pen
-  Vector2 uvMin{0, 0};        // atlas coordinates of the quad's top-left
-  Vector2 uvMax{0, 0};        // atlas coordinates of the quad's bottom-right
+  float advance = 0;        // pen movement after this glyph, pixels
+  Vector2 offsetMin{0, 0};  // quad's top-left relative to the pen on the baseline (y down)
+  Vector2 offsetMax{0, 0};  // quad's bottom-right relative to the pen
+  Vector2 uvMin{0, 0};      // atlas coordinates of the quad's top-left
+  Vector2 uvMax{0, 0};      // atlas coordinates of the quad's bottom-right
 };
 
 class Font {
@@ -49,6 +49,7 @@ class Font {
   float Kerning(char32_t left, char32_t right) const;
   // Width of one line of UTF-8 text at the baked size: advances plus kerning.
   float MeasureWidth(std::string_view utf8) const;
+  float MeasureWidth(std::u32string_view text) const;
 
   // White glyph shapes with coverage in alpha, for tinting by vertex colour.
   const Texture& atlas() const { return atlas_; }
@@ -60,13 +61,13 @@ class Font {
   float ascent_ = 0;
   float descent_ = 0;
   float lineGap_ = 0;
-  float scale_ = 0;                   // font units to pixels
+  float scale_ = 0;  // font units to pixels
   std::unordered_map<char32_t, Glyph> glyphs_;
   std::unordered_map<char32_t, int> glyphIndex_;  // baked character -> glyph index in the file
   Glyph fallback_;
   Texture atlas_;
   std::vector<unsigned char> fileData_;  // the TrueType file; stb reads kerning from it on demand
-  std::shared_ptr<void> info_;            // stbtt_fontinfo over fileData_
+  std::shared_ptr<void> info_;           // stbtt_fontinfo over fileData_
 };
 
 }  // namespace spokes

@@ -20,9 +20,13 @@ uint64_t Begin(std::string& error) {
   return gCurrent;
 }
 
-void End() { gCurrent = 0; }
+void End() {
+  gCurrent = 0;
+}
 
-uint64_t current() { return gCurrent; }
+uint64_t current() {
+  return gCurrent;
+}
 
 std::string rendererName() {
   if (gCurrent == 0) return {};

@@ -7,12 +7,21 @@
 #include <cstddef>
 
 #include "engine/render/GpuContext.h"
+#include "engine/render/VertexArray.h"
 
 namespace spokes {
 
-Mesh::~Mesh() { ReleaseGpu(); }
+Mesh::~Mesh() {
+  ReleaseGpu();
+}
 
 bool Mesh::Validate() const {
+  for (const Chunk& c : chunks) {
+    if (static_cast<size_t>(c.firstIndex) + c.indexCount > indices.size()) {
+      Log::Error("Mesh '{}': a chunk reaches past its {} indices", name, indices.size());
+      return false;
+    }
+  }
   if (indices.size() % 3 != 0) {
     Log::Error("Mesh '{}': {} indices do not make whole triangles", name, indices.size());
     return false;
@@ -42,29 +51,31 @@ bool Mesh::MarkChanged() {
 }
 
 bool Mesh::Draw() const {
+  if (!Bind()) return false;
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  return true;
+}
+
+bool Mesh::DrawChunk(size_t chunk) const {
+  if (chunk >= chunks.size() || !Bind()) return false;
+  const Chunk& c = chunks[chunk];
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+  return true;
+}
+
+bool Mesh::Bind() const {
   if (indices.empty() || !valid_) return false;
   uint64_t context = GpuContext::current();
   if (context == 0) return false;
   if (vao_ != 0 && contextGeneration_ != context) vao_ = vbo_ = ibo_ = 0;  // context is gone
   if (vao_ == 0) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
+    VertexArray a = VertexArray::Create(sizeof(MeshVertex), {{3, offsetof(MeshVertex, position)},
+                                                             {3, offsetof(MeshVertex, normal)},
+                                                             {4, offsetof(MeshVertex, color)}});
+    vao_ = a.vao, vbo_ = a.vbo, ibo_ = a.ibo;
     contextGeneration_ = context;
     uploadedVersion_ = 0;
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    constexpr GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   } else {
     glBindVertexArray(vao_);
   }
@@ -77,20 +88,17 @@ bool Mesh::Draw() const {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     uploadedVersion_ = version_;
   }
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
   return true;
 }
 
 void Mesh::ReleaseGpu() const {
-  if (vao_ != 0 && contextGeneration_ == GpuContext::current()) {
-    glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteBuffers(1, &ibo_);
-  }
+  if (vao_ != 0 && contextGeneration_ == GpuContext::current())
+    VertexArray{vao_, vbo_, ibo_}.Release();
   vao_ = vbo_ = ibo_ = 0;
 }
 

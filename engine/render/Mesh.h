@@ -27,6 +27,15 @@ class Mesh : public Asset {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // three per triangle
 
+  // A run of triangles with its own bounds, so the renderer can skip the parts of a big mesh
+  // (the ground) that are out of view. Empty: the mesh is drawn whole.
+  struct Chunk {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    Vector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+  };
+  std::vector<Chunk> chunks;
+
   size_t triangleCount() const { return indices.size() / 3; }
   Vector3 boundsMin() const { return boundsMin_; }
   Vector3 boundsMax() const { return boundsMax_; }
@@ -40,9 +49,12 @@ class Mesh : public Asset {
   // Renderer side: draws the triangles with the current program, uploading first if needed.
   // Needs a current GL context; returns false when there is nothing to draw.
   bool Draw() const;
+  // Draws one chunk (same conditions as Draw).
+  bool DrawChunk(size_t chunk) const;
 
  private:
   bool Validate() const;
+  bool Bind() const;  // uploads if needed and binds the vertex array
   void ReleaseGpu() const;
 
   Vector3 boundsMin_{0, 0, 0};

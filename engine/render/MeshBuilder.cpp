@@ -37,7 +37,9 @@ void MeshBuilder::FlatQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
 }
 
 void MeshBuilder::Box(Vector3 center, Vector3 h, const glm::mat3& basis) {
-  auto p = [&](float x, float y, float z) { return center + basis * Vector3(x * h.x, y * h.y, z * h.z); };
+  auto p = [&](float x, float y, float z) {
+    return center + basis * Vector3(x * h.x, y * h.y, z * h.z);
+  };
   // Each face listed so that cross(b - a, c - a) points out of the box.
   FlatQuad(p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1));      // +y
   FlatQuad(p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1), p(-1, -1, 1));  // -y
@@ -45,6 +47,12 @@ void MeshBuilder::Box(Vector3 center, Vector3 h, const glm::mat3& basis) {
   FlatQuad(p(-1, -1, -1), p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1));  // -x
   FlatQuad(p(-1, -1, 1), p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1));      // +z
   FlatQuad(p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1));  // -z
+}
+
+void MeshBuilder::BeginChunk() {
+  auto first = static_cast<uint32_t>(mesh_->indices.size());
+  if (!mesh_->chunks.empty() && mesh_->chunks.back().firstIndex == first) return;  // still empty
+  mesh_->chunks.push_back({first, 0, {}, {}});
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Finish(int axis) {
@@ -59,6 +67,19 @@ std::shared_ptr<Mesh> MeshBuilder::Finish(int axis) {
       v.normal = turn(v.normal);
     }
   }
+  auto& chunks = mesh_->chunks;
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    uint32_t end = i + 1 < chunks.size() ? chunks[i + 1].firstIndex
+                                         : static_cast<uint32_t>(mesh_->indices.size());
+    Mesh::Chunk& c = chunks[i];
+    c.indexCount = end - c.firstIndex;
+    for (uint32_t k = c.firstIndex; k < end; ++k) {
+      Vector3 p = mesh_->vertices[mesh_->indices[k]].position;
+      c.boundsMin = k == c.firstIndex ? p : glm::min(c.boundsMin, p);
+      c.boundsMax = k == c.firstIndex ? p : glm::max(c.boundsMax, p);
+    }
+  }
+  std::erase_if(chunks, [](const Mesh::Chunk& c) { return c.indexCount == 0; });
   mesh_->MarkChanged();
   return std::move(mesh_);
 }

@@ -24,6 +24,8 @@ class MeshBuilder {
   void Box(Vector3 center, Vector3 halfSize, const glm::mat3& basis = glm::mat3(1));
 
   size_t vertexCount() const { return mesh_->vertices.size(); }
+  // Starts a new chunk at the next triangle; chunk bounds are filled in by Finish().
+  void BeginChunk();
 
   // axis: 0 = x, 1 = y (as built), 2 = z. Returns the finished mesh with its bounds.
   std::shared_ptr<Mesh> Finish(int axis = 1);

@@ -15,26 +15,29 @@ const std::map<std::string, ParticlePreset>& Presets() {
 
     p = {};
     p.name = "dust";  // slow tan puffs drifting over dry tracks
+    p.prewarm = true;
     p.rate = 14, p.lifetimeMin = 2, p.lifetimeMax = 3.5f;
     p.emitBox = {8, 0.3f, 8}, p.emitOffset = {0, 0.4f, 0};
     p.velocity = {0.8f, 0.25f, 0}, p.velocityRandom = {0.4f, 0.15f, 0.4f};
     p.sizeStart = 0.8f, p.sizeEnd = 2.4f, p.sizeRandom = 0.3f;
-    p.colors = {{0.78f, 0.68f, 0.52f, 0.35f}, {0.7f, 0.6f, 0.45f, 0.3f}};
+    p.colors = {{0.78f, 0.68f, 0.52f, 0.45f}, {0.7f, 0.6f, 0.45f, 0.4f}};
     p.fadeIn = 0.25f, p.fadeOut = 0.5f, p.maxParticles = 120;
     m[p.name] = p;
 
     p = {};
     p.name = "rain";  // fast streaks falling from a sheet above the emitter
+    p.prewarm = true;
     p.rate = 520, p.lifetimeMin = 0.9f, p.lifetimeMax = 1.1f;
     p.emitBox = {16, 0.5f, 16}, p.emitOffset = {0, 12, 0};
     p.velocity = {1.0f, -13, 0}, p.velocityRandom = {0.3f, 1.0f, 0.3f};
-    p.sizeStart = p.sizeEnd = 0.025f, p.stretch = 0.055f;
-    p.colors = {{0.72f, 0.78f, 0.88f, 0.55f}};
+    p.sizeStart = p.sizeEnd = 0.035f, p.stretch = 0.055f;
+    p.colors = {{0.78f, 0.82f, 0.9f, 0.7f}};
     p.fadeIn = 0.05f, p.fadeOut = 0.1f, p.shape = ParticleShape::Streak, p.maxParticles = 800;
     m[p.name] = p;
 
     p = {};
     p.name = "wind";  // long faint streaks blowing across the track
+    p.prewarm = true;
     p.rate = 30, p.lifetimeMin = 1.2f, p.lifetimeMax = 2;
     p.emitBox = {14, 3, 14}, p.emitOffset = {-6, 2, 0};
     p.velocity = {10, 0, 0}, p.velocityRandom = {1.5f, 0.3f, 1};
@@ -45,10 +48,11 @@ const std::map<std::string, ParticlePreset>& Presets() {
 
     p = {};
     p.name = "snow";  // flakes drifting down around the emitter
+    p.prewarm = true;
     p.rate = 160, p.lifetimeMin = 5, p.lifetimeMax = 7;
     p.emitBox = {16, 0.5f, 16}, p.emitOffset = {0, 8, 0};
     p.velocity = {0.3f, -1.3f, 0}, p.velocityRandom = {0.5f, 0.25f, 0.5f};
-    p.sizeStart = p.sizeEnd = 0.1f, p.sizeRandom = 0.3f;
+    p.sizeStart = p.sizeEnd = 0.14f, p.sizeRandom = 0.3f;
     p.colors = {{1, 1, 1, 0.9f}};
     p.fadeIn = 0.1f, p.fadeOut = 0.15f, p.maxParticles = 1000;
     m[p.name] = p;
@@ -59,8 +63,11 @@ const std::map<std::string, ParticlePreset>& Presets() {
     p.lifetimeMin = 2.5f, p.lifetimeMax = 3.5f, p.emitSphere = 0.3f;
     p.velocity = {0, 7, 0}, p.velocityRandom = {4, 2, 4}, p.gravity = {0, -6, 0}, p.drag = 1.2f;
     p.sizeStart = p.sizeEnd = 0.12f;
-    p.colors = {{0.95f, 0.25f, 0.3f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.8f, 0.35f, 1},
-                {0.25f, 0.55f, 0.95f, 1}, {0.95f, 0.45f, 0.8f, 1}};
+    p.colors = {{0.95f, 0.25f, 0.3f, 1},
+                {1, 0.85f, 0.2f, 1},
+                {0.3f, 0.8f, 0.35f, 1},
+                {0.25f, 0.55f, 0.95f, 1},
+                {0.95f, 0.45f, 0.8f, 1}};
     p.fadeIn = 0, p.fadeOut = 0.2f, p.shape = ParticleShape::Square, p.spin = 360;
     p.maxParticles = 200;
     m[p.name] = p;
@@ -118,11 +125,14 @@ float ParticleEmitter::Random01() {
   return static_cast<float>(rng_ & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-float ParticleEmitter::RandomRange(float halfWidth) { return (Random01() * 2 - 1) * halfWidth; }
+float ParticleEmitter::RandomRange(float halfWidth) {
+  return (Random01() * 2 - 1) * halfWidth;
+}
 
 void ParticleEmitter::Play() {
   playing_ = true;
   burstPending_ = preset_.burst > 0;
+  prewarmPending_ = preset_.prewarm && preset_.looping;
   playTime_ = 0;
   emitCarry_ = 0;
 }
@@ -130,6 +140,7 @@ void ParticleEmitter::Play() {
 void ParticleEmitter::Stop(bool clear) {
   playing_ = false;
   burstPending_ = false;
+  prewarmPending_ = false;
   if (clear) particles_.clear();
 }
 
@@ -167,6 +178,17 @@ void ParticleEmitter::Emit(int count, const Matrix4x4& toWorld) {
 }
 
 void ParticleEmitter::Simulate(float dt, const Matrix4x4& toWorld, float density) {
+  if (prewarmPending_) {
+    // Rain that starts with the level is already falling everywhere, not just leaving the clouds.
+    prewarmPending_ = false;
+    constexpr float kPrewarmStep = 0.1f;
+    for (float t = 0; t < preset_.lifetimeMax; t += kPrewarmStep)
+      Step(kPrewarmStep, toWorld, density);
+  }
+  Step(dt, toWorld, density);
+}
+
+void ParticleEmitter::Step(float dt, const Matrix4x4& toWorld, float density) {
   if (dt < 0) dt = 0;
   // Age and move what is in the air.
   float keep = std::max(0.0f, 1 - preset_.drag * dt);
@@ -184,7 +206,8 @@ void ParticleEmitter::Simulate(float dt, const Matrix4x4& toWorld, float density
   int room = std::max(0, cap - static_cast<int>(particles_.size()));
   if (burstPending_) {
     burstPending_ = false;
-    int burst = density > 0 ? std::max(1, static_cast<int>(std::lround(preset_.burst * density))) : 0;
+    int burst =
+        density > 0 ? std::max(1, static_cast<int>(std::lround(preset_.burst * density))) : 0;
     int n = std::min(burst, room);
     Emit(n, toWorld);
     room -= n;
@@ -211,7 +234,8 @@ Color ParticleEmitter::ColorOf(const Particle& p) const {
   float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
   float fade = 1;
   if (preset_.fadeIn > 0 && t < preset_.fadeIn) fade = t / preset_.fadeIn;
-  if (preset_.fadeOut > 0 && t > 1 - preset_.fadeOut) fade = std::min(fade, (1 - t) / preset_.fadeOut);
+  if (preset_.fadeOut > 0 && t > 1 - preset_.fadeOut)
+    fade = std::min(fade, (1 - t) / preset_.fadeOut);
   Color c = p.color;
   c.a *= fade;
   return c;

@@ -14,9 +14,10 @@ enum class ParticleShape { SoftDisc, Square, Streak, Sparkle };
 
 struct ParticlePreset {
   std::string name;
-  float rate = 0;                   // particles per second while emitting
-  int burst = 0;                    // particles emitted at once by Play()
-  bool looping = true;              // emit until Stop(); otherwise for `duration` seconds
+  float rate = 0;        // particles per second while emitting
+  int burst = 0;         // particles emitted at once by Play()
+  bool looping = true;   // emit until Stop(); otherwise for `duration` seconds
+  bool prewarm = false;  // starts as if it had been running a whole lifetime (weather)
   float duration = 0;
   float lifetimeMin = 1, lifetimeMax = 1;
   Vector3 emitOffset{0, 0, 0};      // centre of the emission volume, emitter's axes
@@ -28,12 +29,12 @@ struct ParticlePreset {
   Vector3 gravity{0, 0, 0};         // world acceleration, m/s^2
   float drag = 0;                   // fraction of velocity lost per second
   float sizeStart = 0.1f, sizeEnd = 0.1f;
-  float sizeRandom = 0;             // +- fraction of the size
+  float sizeRandom = 0;                       // +- fraction of the size
   std::vector<Color> colors{Color::White()};  // each particle takes one at random
   float fadeIn = 0, fadeOut = 0.3f;           // fractions of the lifetime
   ParticleShape shape = ParticleShape::SoftDisc;
-  float stretch = 0;                // streak length per m/s of speed
-  float spin = 0;                   // +- degrees per second (confetti)
+  float stretch = 0;  // streak length per m/s of speed
+  float spin = 0;     // +- degrees per second (confetti)
   int maxParticles = 100;
 };
 
@@ -42,7 +43,7 @@ struct Particle {
   Vector3 velocity{0, 0, 0};
   Color color{};
   float age = 0, lifetime = 1;
-  float size = 1;       // multiplier of the preset's size curve
+  float size = 1;                // multiplier of the preset's size curve
   float rotation = 0, spin = 0;  // degrees
 };
 
@@ -75,14 +76,16 @@ class ParticleEmitter {
   float Random01();
   float RandomRange(float halfWidth);  // -halfWidth..halfWidth
   void Emit(int count, const Matrix4x4& emitterToWorld);
+  void Step(float dt, const Matrix4x4& emitterToWorld, float density);
 
   ParticlePreset preset_;
   std::vector<Particle> particles_;
   uint32_t rng_;
   bool playing_ = false;
   bool burstPending_ = false;
-  float playTime_ = 0;       // seconds since Play()
-  float emitCarry_ = 0;      // fractional particles owed to the next step
+  bool prewarmPending_ = false;
+  float playTime_ = 0;   // seconds since Play()
+  float emitCarry_ = 0;  // fractional particles owed to the next step
 };
 
 }  // namespace spokes

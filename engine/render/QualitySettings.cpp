@@ -14,8 +14,8 @@ const std::array<QualityPreset, QualitySettings::kLevelCount>& Presets() {
   // reaching further and full particle counts.
   static const std::array<QualityPreset, QualitySettings::kLevelCount> presets{{
       {"Low", 0.6f, 0, 0, 1, 0.35f},
-      {"Medium", 1.0f, 1024, 45, 1, 0.7f},
-      {"Medium", 1.0f, 1024, 45, 1, 0.7f},
+      {"Medium", 0.85f, 1024, 45, 1, 0.7f},
+      {"Medium", 0.85f, 1024, 45, 1, 0.7f},
       {"High", 1.0f, 2048, 70, 4, 1.0f},
   }};
   return presets;
@@ -28,16 +28,20 @@ int gLevel = 1;
 bool QualitySettings::SetQualityLevel(int level) {
   if (level < 0 || level >= kLevelCount) {
     Log::Error("QualitySettings::SetQualityLevel({}): levels are 0 to {}; keeping {}", level,
-                  kLevelCount - 1, gLevel);
+               kLevelCount - 1, gLevel);
     return false;
   }
   gLevel = level;
   return true;
 }
 
-int QualitySettings::GetQualityLevel() { return gLevel; }
+int QualitySettings::GetQualityLevel() {
+  return gLevel;
+}
 
-const QualityPreset& QualitySettings::current() { return Presets()[gLevel]; }
+const QualityPreset& QualitySettings::current() {
+  return Presets()[gLevel];
+}
 
 const QualityPreset& QualitySettings::Preset(int level) {
   return Presets()[std::clamp(level, 0, kLevelCount - 1)];

@@ -8,11 +8,11 @@ namespace spokes {
 
 struct QualityPreset {
   std::string name;
-  float resolutionScale = 1;   // 3D scene resolution relative to the window (the UI stays sharp)
-  int shadowMapSize = 0;       // 0 = no shadows
-  float shadowDistance = 0;    // metres from the camera that get shadows
-  int shadowFilterTaps = 1;    // samples per pixel for soft shadow edges
-  float particleDensity = 1;   // multiplies emission rates and particle caps
+  float resolutionScale = 1;  // 3D scene resolution relative to the window (the UI stays sharp)
+  int shadowMapSize = 0;      // 0 = no shadows
+  float shadowDistance = 0;   // metres from the camera that get shadows
+  int shadowFilterTaps = 1;   // samples per pixel for soft shadow edges
+  float particleDensity = 1;  // multiplies emission rates and particle caps
 };
 
 class QualitySettings {

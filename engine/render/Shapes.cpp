@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kTau = 6.28318530717958647692f;
 
-int ClampSegments(int segments, int minimum = 3) { return std::clamp(segments, minimum, 512); }
+int ClampSegments(int segments, int minimum = 3) {
+  return std::clamp(segments, minimum, 512);
+}
 
 Vector3 Ring(float angle, float radius, float y) {
   return {radius * std::cos(angle), y, radius * std::sin(angle)};
@@ -272,16 +274,24 @@ std::shared_ptr<Mesh> HeightField(const std::vector<float>& heights, int resolut
   auto p = [&](int x, int z) {
     return Vector3(x * dx, heights[static_cast<size_t>(z) * resolution + x] * size.y, z * dz);
   };
-  for (int z = 0; z + 1 < resolution; ++z) {
-    for (int x = 0; x + 1 < resolution; ++x) {
-      // Split on the (x+1, z)-(x, z+1) diagonal, as the physics height field does, so the ground
-      // seen is the ground ridden on.
-      Vector3 p00 = p(x, z), p10 = p(x + 1, z), p01 = p(x, z + 1), p11 = p(x + 1, z + 1);
-      const Vector3 tri[2][3] = {{p00, p01, p10}, {p10, p01, p11}};
-      for (int t = 0; t < 2; ++t) {
-        Vector3 n = glm::normalize(glm::cross(tri[t][1] - tri[t][0], tri[t][2] - tri[t][0]));
-        b.color = GroundColor((tri[t][0] + tri[t][1] + tri[t][2]) / 3.0f, n, size.y, 2 * x + t, z);
-        b.FlatTriangle(tri[t][0], tri[t][1], tri[t][2]);
+  // Blocks of 16 x 16 cells, each its own chunk, so the part behind the camera is not drawn.
+  constexpr int kBlock = 16;
+  for (int bz = 0; bz + 1 < resolution; bz += kBlock) {
+    for (int bx = 0; bx + 1 < resolution; bx += kBlock) {
+      b.BeginChunk();
+      for (int z = bz; z < std::min(bz + kBlock, resolution - 1); ++z) {
+        for (int x = bx; x < std::min(bx + kBlock, resolution - 1); ++x) {
+          // Split on the (x+1, z)-(x, z+1) diagonal, as the physics height field does, so the
+          // ground seen is the ground ridden on.
+          Vector3 p00 = p(x, z), p10 = p(x + 1, z), p01 = p(x, z + 1), p11 = p(x + 1, z + 1);
+          const Vector3 tri[2][3] = {{p00, p01, p10}, {p10, p01, p11}};
+          for (int t = 0; t < 2; ++t) {
+            Vector3 n = glm::normalize(glm::cross(tri[t][1] - tri[t][0], tri[t][2] - tri[t][0]));
+            b.color =
+                GroundColor((tri[t][0] + tri[t][1] + tri[t][2]) / 3.0f, n, size.y, 2 * x + t, z);
+            b.FlatTriangle(tri[t][0], tri[t][1], tri[t][2]);
+          }
+        }
       }
     }
   }

@@ -23,7 +23,9 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba) {
 
 Texture::Texture(int width, int height, Color fill) {
   if (width <= 0 || height <= 0) return;
-  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto byte = [](float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
   for (size_t i = 0; i < rgba.size(); i += 4) {
     rgba[i] = byte(fill.r);
@@ -34,12 +36,14 @@ Texture::Texture(int width, int height, Color fill) {
   SetPixels(width, height, std::move(rgba));
 }
 
-Texture::~Texture() { ReleaseGpu(); }
+Texture::~Texture() {
+  ReleaseGpu();
+}
 
 bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   if (!SizeMatches(width, height, rgba.size())) {
     Log::Error("Texture '{}': {} bytes of pixels do not make a {}x{} RGBA picture", name,
-                  rgba.size(), width, height);
+               rgba.size(), width, height);
     return false;
   }
   width_ = width;

@@ -1,7 +1,7 @@
 #pragma once
-// A picture in CPU memory (RGBA8, rows top to bottom) that the renderer uploads to the GPU the first
-// time it is drawn and again after every change. The UI, fonts and downloaded pictures use it; it
-// works without a GPU, so headless runs and tests can make and read textures.
+// A picture in CPU memory (RGBA8, rows top to bottom) that the renderer uploads to the GPU the
+// first time it is drawn and again after every change. The UI, fonts and downloaded pictures use
+// it; it works without a GPU, so headless runs and tests can make and read textures.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,8 +53,8 @@ class Texture : public Asset {
   std::vector<uint8_t> rgba_;
   uint64_t version_ = 1;
 
-  mutable unsigned glName_ = 0;          // GL texture object, 0 until first bound
-  mutable uint64_t uploadedVersion_ = 0;  // version_ the GPU copy was made from
+  mutable unsigned glName_ = 0;             // GL texture object, 0 until first bound
+  mutable uint64_t uploadedVersion_ = 0;    // version_ the GPU copy was made from
   mutable uint64_t contextGeneration_ = 0;  // the GL context the object lives in
 };
 

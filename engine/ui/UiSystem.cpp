@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/render/Screen.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -57,6 +59,7 @@ void UiSystem::SetScreenSize(Vector2 pixels) {
     return;
   }
   screenSize_ = pixels;
+  followScreen_ = false;
 }
 
 void UiSystem::InjectPointer(int id, Vector2 position, bool down) {
@@ -137,6 +140,8 @@ void UiSystem::ProcessPointers() {
 }
 
 void UiSystem::OnLateUpdate() {
+  // The window's size, kept by the windowed backend (headless: the 1280x720 reference).
+  if (followScreen_) screenSize_ = Vector2(Screen::width(), Screen::height());
   RefreshLayout();
   ProcessPointers();
 }

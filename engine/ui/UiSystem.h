@@ -23,7 +23,7 @@ class UiSystem : public EngineSystem {
   using PointerSource = std::function<void(std::vector<PointerSample>& out)>;
 
   Vector2 screenSize() const { return screenSize_; }  // window pixels
-  void SetScreenSize(Vector2 pixels);
+  void SetScreenSize(Vector2 pixels);  // fixes the size; otherwise it follows the window
 
   UiSystem();  // reads the engine's input (ReadInputPointers)
 
@@ -53,6 +53,7 @@ class UiSystem : public EngineSystem {
 
  private:
   Vector2 screenSize_{1280, 720};
+  bool followScreen_ = true;
   PointerSource source_;
   std::deque<PointerSample> injected_;
   PointerDispatcher dispatcher_;

@@ -124,9 +124,9 @@ TEST_F(FreeBody, CentreOfMassChangeKeepsThePoseAndTheMotionOfEveryPoint) {
   EXPECT_EQ(body->centerOfMass(), Vector3(0, -0.4f, 0.3f));
   EXPECT_NEAR(glm::distance(body->position(), position), 0, 1e-5f);
   EXPECT_NEAR(std::fabs(glm::dot(body->rotation(), rotation)), 1, 1e-6f);
-  EXPECT_NEAR(glm::distance(body->worldCenterOfMass(),
-                            position + rotation * Vector3(0, -0.4f, 0.3f)),
-              0, 1e-5f);
+  EXPECT_NEAR(
+      glm::distance(body->worldCenterOfMass(), position + rotation * Vector3(0, -0.4f, 0.3f)), 0,
+      1e-5f);
   EXPECT_NEAR(glm::distance(body->GetPointVelocity(probe), probeVelocity), 0, 1e-4f);
 }
 

@@ -92,9 +92,9 @@ TEST_F(PhysicsScene, TriggerReportsReachTheColliderObjectItsBodyAndTheTrigger) {
   ASSERT_EQ(wheel->GetComponent<SphereCollider>()->attachedRigidbody(), body);
   body->SetVelocity({10, 0, 0});
   Steps(80);
-  std::vector<std::string> expected = {
-      "Gate:TriggerEnter:Wheel",  "Wheel:TriggerEnter:Gate", "Rider:TriggerEnter:Gate",
-      "Gate:TriggerExit:Wheel",   "Wheel:TriggerExit:Gate",  "Rider:TriggerExit:Gate"};
+  std::vector<std::string> expected = {"Gate:TriggerEnter:Wheel", "Wheel:TriggerEnter:Gate",
+                                       "Rider:TriggerEnter:Gate", "Gate:TriggerExit:Wheel",
+                                       "Wheel:TriggerExit:Gate",  "Rider:TriggerExit:Gate"};
   EXPECT_EQ(ReportLog::Entries(), expected);
 }
 
@@ -154,9 +154,8 @@ TEST_F(PhysicsScene, CentreOfMassChangeKeepsThePose) {
     Steps(1);
   }
   EXPECT_NEAR(glm::distance(frame->transform()->position(), before), 0, 1e-5f);
-  EXPECT_NEAR(rb->worldCenterOfMass().y, before.y + (frame->transform()->rotation() *
-                                                     Vector3(0, 0.5f, 0)).y,
-              1e-4f);
+  EXPECT_NEAR(rb->worldCenterOfMass().y,
+              before.y + (frame->transform()->rotation() * Vector3(0, 0.5f, 0)).y, 1e-4f);
 }
 
 TEST_F(PhysicsScene, RaycastSkipsItsOwnBodiesAndTriggers) {

@@ -18,7 +18,8 @@ PhysicsCollider* Ground(PhysicsWorld& world, float top = 0) {
 PhysicsBody* Ball(PhysicsWorld& world, Vector3 at, float radius = 0.5f,
                   PhysicsCollider** collider = nullptr) {
   PhysicsBody* body = world.CreateBody({}, at, kIdentity);
-  PhysicsCollider* c = world.CreateCollider({ShapeDesc::Sphere(radius)}, body, {0, 0, 0}, kIdentity);
+  PhysicsCollider* c =
+      world.CreateCollider({ShapeDesc::Sphere(radius)}, body, {0, 0, 0}, kIdentity);
   if (collider) *collider = c;
   return body;
 }
@@ -164,7 +165,8 @@ TEST(PhysicsWorld, RaycastSkipsTriggersAndIgnoredBodiesWithTheirJointPartners) {
   ColliderSettings volume{ShapeDesc::Box({4, 1, 4}), true};
   PhysicsCollider* trigger = world.CreateCollider(volume, nullptr, {0, 3, 0}, kIdentity);
   PhysicsBody* frame = world.CreateBody({}, {0, 1.5f, 0}, kIdentity);
-  PhysicsCollider* frameBox = world.CreateCollider({ShapeDesc::Box({1, 0.2f, 1})}, frame, {0, 0, 0}, kIdentity);
+  PhysicsCollider* frameBox =
+      world.CreateCollider({ShapeDesc::Box({1, 0.2f, 1})}, frame, {0, 0, 0}, kIdentity);
   PhysicsBody* wheel = Ball(world, {0, 0.8f, 0}, 0.3f);
   world.CreateJoint(*wheel, frame, {});
 
@@ -283,7 +285,8 @@ TEST(PhysicsWorld, FrictionWrittenToAMaterialActsOnTheNextSteps) {
 TEST(PhysicsWorld, DestroyingABodyLeavesItsCollidersAsStaticGeometry) {
   PhysicsWorld world;
   PhysicsBody* body = world.CreateBody({}, {3, 1, 0}, kIdentity);
-  PhysicsCollider* box = world.CreateCollider({ShapeDesc::Box({1, 1, 1})}, body, {0, 1, 0}, kIdentity);
+  PhysicsCollider* box =
+      world.CreateCollider({ShapeDesc::Box({1, 1, 1})}, body, {0, 1, 0}, kIdentity);
   world.DestroyBody(body);
   EXPECT_EQ(box->body(), nullptr);
   RayHitInfo hit;
@@ -307,7 +310,8 @@ Snapshot RunScene() {
   field->resolution = 17;
   field->size = {40, 2, 40};
   for (int z = 0; z < 17; ++z)
-    for (int x = 0; x < 17; ++x) field->heights.push_back(0.5f + 0.5f * std::sin(x * 0.7f + z * 0.3f));
+    for (int x = 0; x < 17; ++x)
+      field->heights.push_back(0.5f + 0.5f * std::sin(x * 0.7f + z * 0.3f));
   world.CreateCollider({ShapeDesc::Terrain(field)}, nullptr, {-20, 0, -20}, kIdentity);
   BodySettings frameSettings;
   frameSettings.mass = 20;
@@ -315,8 +319,8 @@ Snapshot RunScene() {
   PhysicsBody* frame = world.CreateBody(frameSettings, {0, 4, 0}, kIdentity);
   world.CreateCollider({ShapeDesc::Box({0.3f, 0.4f, 1.2f})}, frame, {0, 0, 0}, kIdentity);
   JointSettings wheelJoint;
-  wheelJoint.xMotion = wheelJoint.zMotion = wheelJoint.angularYMotion =
-      wheelJoint.angularZMotion = ConfigurableJointMotion::Locked;
+  wheelJoint.xMotion = wheelJoint.zMotion = wheelJoint.angularYMotion = wheelJoint.angularZMotion =
+      ConfigurableJointMotion::Locked;
   wheelJoint.yMotion = ConfigurableJointMotion::Limited;
   wheelJoint.linearLimit.limit = 0.05f;
   wheelJoint.yDrive = {3000, 100, PhysicsWorld::kInfinity};

@@ -21,7 +21,8 @@ TEST(TerrainCollider, SampledHeightMatchesWhatRaysHitAcrossBothTrianglesOfEachCe
   auto* terrain = go->AddComponent<TerrainCollider>();
   std::vector<float> heights;
   for (int z = 0; z < 9; ++z)
-    for (int x = 0; x < 9; ++x) heights.push_back(0.5f + 0.5f * std::sin(x * 1.3f) * std::cos(z * 0.9f));
+    for (int x = 0; x < 9; ++x)
+      heights.push_back(0.5f + 0.5f * std::sin(x * 1.3f) * std::cos(z * 0.9f));
   terrain->SetHeights(9, {16, 3, 16}, heights);
   Physics::SyncTransforms();
   for (float x = 0.3f; x < 16; x += 1.37f)

@@ -6,8 +6,10 @@ namespace spokes {
 namespace {
 
 std::vector<Vertex2D> Quad() {
-  return {{{0, 0}, {0, 0}, Color::White()}, {{10, 0}, {1, 0}, Color::White()},
-          {{10, 10}, {1, 1}, Color::White()}, {{0, 10}, {0, 1}, Color::White()}};
+  return {{{0, 0}, {0, 0}, Color::White()},
+          {{10, 0}, {1, 0}, Color::White()},
+          {{10, 10}, {1, 1}, Color::White()},
+          {{0, 10}, {0, 1}, Color::White()}};
 }
 
 struct CaptureScope {
@@ -25,7 +27,7 @@ TEST(Draw2D, CapturedBatchesKeepSubmissionOrderAndEmptyTheQueue) {
   CaptureScope scope(true);
   Texture* fakeTexture = reinterpret_cast<Texture*>(0x10);
   ASSERT_TRUE(Draw2D::Submit(Quad(), {0, 1, 2}));
-  ASSERT_TRUE(Draw2D::Submit(Quad(), {0, 2, 3}, fakeTexture, ClipRect{1, 2, 3, 4}));
+  ASSERT_TRUE(Draw2D::Submit(Quad(), {0, 2, 3}, fakeTexture, Rect{1, 2, 3, 4}));
   auto batches = Draw2D::TakeBatches();
   ASSERT_EQ(batches.size(), 2u);
   EXPECT_EQ(batches[0].indices, (std::vector<uint32_t>{0, 1, 2}));
@@ -52,7 +54,7 @@ TEST(Draw2D, RejectsIndicesThatAreNotWholeTrianglesOrPointPastTheVertices) {
 
 TEST(Draw2D, AnEmptyClipRectangleDrawsNothing) {
   CaptureScope scope(true);
-  EXPECT_TRUE(Draw2D::Submit(Quad(), {0, 1, 2}, nullptr, ClipRect{5, 5, 0, 10}));
+  EXPECT_TRUE(Draw2D::Submit(Quad(), {0, 1, 2}, nullptr, Rect{5, 5, 0, 10}));
   EXPECT_TRUE(Draw2D::TakeBatches().empty());
 }
 

@@ -39,7 +39,8 @@ TEST(Font, AtlasHoldsTheGlyphShapesInAlpha) {
     }
   }
   EXPECT_GT(best, 0.9f);
-  EXPECT_EQ(atlas.Sample({w.uvMin.x, w.uvMin.y}).r, 1.0f) << "glyphs are white, tinted by vertex colour";
+  EXPECT_EQ(atlas.Sample({w.uvMin.x, w.uvMin.y}).r, 1.0f)
+      << "glyphs are white, tinted by vertex colour";
 }
 
 TEST(Font, UnbakedCharactersFallBackToQuestionMark) {

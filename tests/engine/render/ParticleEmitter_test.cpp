@@ -14,12 +14,14 @@ ParticleEmitter Make(const char* preset) {
   return ParticleEmitter(p ? *p : ParticlePreset{});
 }
 
-void Advance(ParticleEmitter& e, float seconds, float density = 1, const Matrix4x4& pose = kIdentity) {
+void Advance(ParticleEmitter& e, float seconds, float density = 1,
+             const Matrix4x4& pose = kIdentity) {
   for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60) e.Simulate(1.0f / 60, pose, density);
 }
 
 TEST(ParticleEmitter, EveryGameEffectExistsAndEmitsWhenPlayed) {
-  for (const char* name : {"dust", "rain", "wind", "snow", "confetti", "coinSparkle", "mudSplash"}) {
+  for (const char* name :
+       {"dust", "rain", "wind", "snow", "confetti", "coinSparkle", "mudSplash"}) {
     SCOPED_TRACE(name);
     ParticleEmitter e = Make(name);
     Advance(e, 0.5f);
@@ -65,13 +67,29 @@ TEST(ParticleEmitter, OneOffBurstsFinishOnTheirOwnAndReplay) {
   EXPECT_EQ(e.particles().size(), 200u) << "a replay adds a burst up to the cap";
 }
 
+TEST(ParticleEmitter, WeatherStartsAlreadyFalling) {
+  // Snow lives 5 to 7 s falling at about 1.3 m/s from 8 m up: without a warm start the first
+  // flakes would need seconds to reach the rider. Started warm, some are low already.
+  ParticleEmitter e = Make("snow");
+  e.Play();
+  e.Simulate(1.0f / 60, kIdentity, 1);
+  float lowest = 1e9f;
+  for (const Particle& p : e.particles()) lowest = std::min(lowest, p.position.y);
+  EXPECT_GT(e.particles().size(), 500u);
+  EXPECT_LT(lowest, 2.0f);
+  ParticleEmitter burst = Make("confetti");  // one-off effects start from nothing
+  burst.Play();
+  burst.Simulate(1.0f / 60, kIdentity, 1);
+  for (const Particle& p : burst.particles()) EXPECT_LT(p.age, 0.1f);
+}
+
 TEST(ParticleEmitter, QualityDensityScalesEmission) {
   struct Case {
     float density;
     size_t low, high;
   };
-  // Rain at 520/s for half a second, capped at 800 * density.
-  for (const Case& c : {Case{1, 240, 280}, Case{0.35f, 80, 100}, Case{0, 0, 0}}) {
+  // Rain at 520/s living about 1 s (started warm), capped at 800 * density.
+  for (const Case& c : {Case{1, 480, 600}, Case{0.35f, 160, 210}, Case{0, 0, 0}}) {
     ParticleEmitter e = Make("rain");
     e.Play();
     Advance(e, 0.5f, c.density);

@@ -16,7 +16,9 @@ struct ShapeCase {
   std::function<Vector3(Vector3)> inside;
 };
 
-Vector3 Origin(Vector3) { return Vector3(0); }
+Vector3 Origin(Vector3) {
+  return Vector3(0);
+}
 
 // Nearest point on a ring of the given radius around the axis (0 x, 1 y, 2 z) through the origin.
 std::function<Vector3(Vector3)> RingCenter(float radius, int axis) {
@@ -39,23 +41,55 @@ std::function<Vector3(Vector3)> AxisSegment(int axis, float half) {
 
 std::vector<ShapeCase> Cases() {
   return {
-      {"box", [] { return Shapes::Box({2, 1, 4}); }, {-1, -0.5f, -2}, {1, 0.5f, 2}, Origin},
-      {"ramp", [] { return Shapes::Ramp({2, 1, 4}); }, {-1, -0.5f, -2}, {1, 0.5f, 2},
-       [](Vector3) { return Vector3(0, -0.2f, 0.6f); }},
-      {"cylinder along y", [] { return Shapes::Cylinder(0.5f, 2, 16, 1); }, {-0.5f, -1, -0.5f},
-       {0.5f, 1, 0.5f}, Origin},
-      {"cylinder along x", [] { return Shapes::Cylinder(0.3f, 0.05f, 24, 0); },
-       {-0.025f, -0.3f, -0.3f}, {0.025f, 0.3f, 0.3f}, Origin},
-      {"sphere", [] { return Shapes::Sphere(1.5f, 20); }, {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f},
+      {"box",
+       [] {
+         return Shapes::Box({2, 1, 4});
+       },
+       {-1, -0.5f, -2},
+       {1, 0.5f, 2},
        Origin},
-      {"capsule along z", [] { return Shapes::Capsule(0.25f, 2, 16, 2); },
-       {-0.25f, -0.25f, -1}, {0.25f, 0.25f, 1}, AxisSegment(2, 0.75f)},
-      {"cone", [] { return Shapes::Cone(1, 2, 12, 1); }, {-1, -1, -1}, {1, 1, 1},
+      {"ramp",
+       [] {
+         return Shapes::Ramp({2, 1, 4});
+       },
+       {-1, -0.5f, -2},
+       {1, 0.5f, 2},
+       [](Vector3) { return Vector3(0, -0.2f, 0.6f); }},
+      {"cylinder along y",
+       [] { return Shapes::Cylinder(0.5f, 2, 16, 1); },
+       {-0.5f, -1, -0.5f},
+       {0.5f, 1, 0.5f},
+       Origin},
+      {"cylinder along x",
+       [] { return Shapes::Cylinder(0.3f, 0.05f, 24, 0); },
+       {-0.025f, -0.3f, -0.3f},
+       {0.025f, 0.3f, 0.3f},
+       Origin},
+      {"sphere",
+       [] { return Shapes::Sphere(1.5f, 20); },
+       {-1.5f, -1.5f, -1.5f},
+       {1.5f, 1.5f, 1.5f},
+       Origin},
+      {"capsule along z",
+       [] { return Shapes::Capsule(0.25f, 2, 16, 2); },
+       {-0.25f, -0.25f, -1},
+       {0.25f, 0.25f, 1},
+       AxisSegment(2, 0.75f)},
+      {"cone",
+       [] { return Shapes::Cone(1, 2, 12, 1); },
+       {-1, -1, -1},
+       {1, 1, 1},
        [](Vector3) { return Vector3(0, -0.5f, 0); }},
-      {"torus across x", [] { return Shapes::Torus(1, 0.2f, 24, 8, 0); }, {-0.2f, -1.2f, -1.2f},
-       {0.2f, 1.2f, 1.2f}, RingCenter(1, 0)},
-      {"chain ring", [] { return Shapes::ChainRing(0.1f, 0.01f, 32, 0); },
-       {-0.005f, -0.108f, -0.108f}, {0.005f, 0.108f, 0.108f}, Origin},
+      {"torus across x",
+       [] { return Shapes::Torus(1, 0.2f, 24, 8, 0); },
+       {-0.2f, -1.2f, -1.2f},
+       {0.2f, 1.2f, 1.2f},
+       RingCenter(1, 0)},
+      {"chain ring",
+       [] { return Shapes::ChainRing(0.1f, 0.01f, 32, 0); },
+       {-0.005f, -0.108f, -0.108f},
+       {0.005f, 0.108f, 0.108f},
+       Origin},
   };
 }
 
@@ -103,8 +137,8 @@ TEST(Shapes, SegmentCountsSetTheTessellation) {
       {"cylinder: side quads and two cap fans", Shapes::Cylinder(1, 1, 10, 1), 10 * 2 + 10 * 2},
       {"cone: side and base", Shapes::Cone(1, 1, 10, 1), 10 + 10},
       {"torus: a quad per ring and tube step", Shapes::Torus(1, 0.1f, 12, 6, 1), 12 * 6 * 2},
-      {"chain ring: four outline points per tooth, each a prism slice", Shapes::ChainRing(1, 0.1f, 10, 1),
-       10 * 4 * 4},
+      {"chain ring: four outline points per tooth, each a prism slice",
+       Shapes::ChainRing(1, 0.1f, 10, 1), 10 * 4 * 4},
       {"too few segments are raised to three", Shapes::Cylinder(1, 1, 1, 1), 3 * 2 + 3 * 2},
   };
   for (const Case& c : cases) EXPECT_EQ(c.mesh->triangleCount(), c.triangles) << c.name;

@@ -7,7 +7,9 @@ namespace {
 
 TEST(Texture, ReadsTexelsTopDownAndClearOutside) {
   // 2x2: red, green on the top row; blue, half-transparent white below.
-  Texture t(2, 2, std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128});
+  Texture t(
+      2, 2,
+      std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128});
   EXPECT_EQ(t.GetPixel(1, 0), Color(0, 1, 0, 1));
   EXPECT_EQ(t.GetPixel(0, 1), Color(0, 0, 1, 1));
   EXPECT_NEAR(t.GetPixel(1, 1).a, 128 / 255.0f, 1e-6);

@@ -1,0 +1,411 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/Billboards.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/Font.h"
+#include "engine/render/GpuContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/OverlayRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/ShadowFit.h"
+#include "engine/render/Texture.h"
+#include "engine/render/VertexArray.h"
+
+namespace spokes {
+
+namespace {
+
+constexpr int kShadowUnit = 1;  // texture unit of the shadow map
+
+using Planes = std::array<Vector4, 6>;
+
+// The six planes of a view-projection's frustum, normals pointing inward.
+Planes FrustumPlanes(const Matrix4x4& m) {
+  auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  Planes p = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+              row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+  for (Vector4& plane : p) plane /= glm::length(Vector3(plane));
+  return p;
+}
+
+bool SphereVisible(const Planes& planes, Vector3 center, float radius) {
+  for (const Vector4& p : planes) {
+    if (glm::dot(Vector3(p), center) + p.w < -radius) return false;
+  }
+  return true;
+}
+
+struct WorldSphere {
+  Vector3 center;
+  float radius;
+};
+
+WorldSphere BoundsOf(const Matrix4x4& model, Vector3 lo, Vector3 hi) {
+  Vector3 center(model * Vector4((lo + hi) * 0.5f, 1));
+  float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                          glm::length(Vector3(model[2]))});
+  return {center, glm::length(hi - lo) * 0.5f * scale};
+}
+
+WorldSphere BoundsOf(const MeshDraw& d) {
+  return BoundsOf(d.model, d.mesh->boundsMin(), d.mesh->boundsMax());
+}
+
+Vector3 Rgb(Color c, float k = 1) {
+  return Vector3(c.r, c.g, c.b) * k;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  std::unique_ptr<Shader> lit, depth, sky, billboard;
+  std::unique_ptr<OverlayRenderer> overlay;
+  RenderTarget frame{RenderTarget::Kind::ColorDepth};  // window-sized, what is shown
+  RenderTarget scene{RenderTarget::Kind::ColorDepth};  // scaled 3D, when the scale is below 1
+  RenderTarget shadow{RenderTarget::Kind::ShadowDepth};
+  Texture sprites;
+  unsigned emptyVao = 0;
+  VertexArray billboards;
+  size_t billboardQuadCapacity = 0;
+  bool hasFrame = false;
+  std::vector<BillboardVertex> billboardVertices;
+
+  ~Impl() {
+    if (GpuContext::current() == 0) return;
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    billboards.Release();
+  }
+
+  void SetFog(const Shader& s, const RenderFrame& f) const {
+    s.Set("uFog", f.environment.fog ? 1 : 0);
+    s.Set("uFogColor", Rgb(f.environment.fogColor));
+    s.Set("uFogRange", Vector2(f.environment.fogStartDistance, f.environment.fogEndDistance));
+    s.Set("uCameraPos", f.camera.position);
+  }
+
+  void DrawMesh(const MeshDraw& d, const Planes& view, RenderStats& stats) const {
+    lit->Set("uModel", d.model);
+    glm::mat3 linear(d.model);
+    lit->Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
+    lit->Set("uColor", d.material ? d.material->color : Color::White());
+    // A mirrored object (negative scale) turns its triangles the other way round on screen.
+    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
+    DrawVisibleParts(d, view, stats);
+  }
+
+  // The whole mesh, or of a chunked one (the ground) the chunks inside `view`.
+  static void DrawVisibleParts(const MeshDraw& d, const Planes& view, RenderStats& stats) {
+    const Mesh& mesh = *d.mesh;
+    if (mesh.chunks.empty()) {
+      if (mesh.Draw()) {
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(mesh.triangleCount());
+      }
+      return;
+    }
+    for (size_t i = 0; i < mesh.chunks.size(); ++i) {
+      const Mesh::Chunk& c = mesh.chunks[i];
+      WorldSphere s = BoundsOf(d.model, c.boundsMin, c.boundsMax);
+      if (!SphereVisible(view, s.center, s.radius)) continue;
+      if (mesh.DrawChunk(i)) {
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(c.indexCount / 3);
+      }
+    }
+  }
+
+  void DrawBillboards(const std::vector<BillboardVertex>& vertices, RenderStats& stats) {
+    if (vertices.empty()) return;
+    size_t quads = vertices.size() / 4;
+    glBindVertexArray(billboards.vao);
+    if (quads > billboardQuadCapacity) {
+      billboardQuadCapacity = std::max(quads, billboardQuadCapacity * 2);
+      std::vector<uint32_t> indices;
+      indices.reserve(billboardQuadCapacity * 6);
+      for (uint32_t q = 0; q < billboardQuadCapacity; ++q) {
+        for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+      }
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                   indices.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, billboards.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(quads * 2);
+  }
+};
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  namespace S = ShaderSources;
+  impl->lit = Shader::Create("lit", S::kLitVertex, S::kLitFragment, error);
+  if (!impl->lit) return nullptr;
+  impl->depth = Shader::Create("depth", S::kDepthVertex, S::kDepthFragment, error);
+  if (!impl->depth) return nullptr;
+  impl->sky = Shader::Create("sky", S::kSkyVertex, S::kSkyFragment, error);
+  if (!impl->sky) return nullptr;
+  impl->billboard = Shader::Create("billboard", S::kBillboardVertex, S::kBillboardFragment, error);
+  if (!impl->billboard) return nullptr;
+  impl->overlay = OverlayRenderer::Create(error);
+  if (!impl->overlay) return nullptr;
+
+  int w = 0, h = 0;
+  std::vector<uint8_t> sheet = Billboards::SpriteSheetPixels(w, h);
+  impl->sprites.name = "particle sprites";
+  impl->sprites.SetPixels(w, h, std::move(sheet));
+
+  glGenVertexArrays(1, &impl->emptyVao);
+  impl->billboards =
+      VertexArray::Create(sizeof(BillboardVertex), {{3, offsetof(BillboardVertex, position)},
+                                                    {2, offsetof(BillboardVertex, uv)},
+                                                    {4, offsetof(BillboardVertex, color)}});
+  glBindVertexArray(0);
+  return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const QualityPreset& quality) {
+  Impl& r = *impl_;
+  stats_ = {};
+  if (windowSize.x <= 0 || windowSize.y <= 0) return;
+  if (!r.frame.Ensure(windowSize)) return;
+  float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
+  Vector2Int sceneSize =
+      glm::max(Vector2Int(glm::round(Vector2(windowSize) * scale)), Vector2Int(1));
+  bool scaled = sceneSize != windowSize;
+  if (scaled && !r.scene.Ensure(sceneSize)) scaled = false;
+  const RenderTarget& target = scaled ? r.scene : r.frame;
+
+  const RenderCamera& cam = f.camera;
+  float aspect = static_cast<float>(windowSize.x) / static_cast<float>(windowSize.y);
+  Matrix4x4 view = CameraMath::View(cam.position, cam.rotation);
+  Matrix4x4 projection =
+      CameraMath::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
+  Matrix4x4 viewProjection = projection * view;
+  Planes frustum = FrustumPlanes(viewProjection);
+
+  Vector3 toLight = glm::normalize(-f.light.direction);
+  Vector3 lightColor = f.light.enabled ? Rgb(f.light.color, f.light.intensity) : Vector3(0);
+
+  // 1. Shadow map.
+  bool shadows = f.light.enabled && f.light.shadows && quality.shadowMapSize > 0 &&
+                 f.light.intensity > 0 &&
+                 r.shadow.Ensure({quality.shadowMapSize, quality.shadowMapSize});
+  ShadowFit fit;
+  if (shadows) {
+    fit = ShadowFit::Compute(cam, aspect, f.light.direction, quality.shadowDistance,
+                             quality.shadowMapSize);
+    Planes lightBox = FrustumPlanes(fit.viewProjection);
+    r.shadow.Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // thin parts (spokes, ramps seen edge-on) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    r.depth->Use();
+    r.depth->Set("uLightViewProjection", fit.viewProjection);
+    for (const MeshDraw& d : f.meshes) {
+      if (!d.mesh || !d.castShadows || (d.material && d.material->transparent())) continue;
+      WorldSphere s = BoundsOf(d);
+      if (!SphereVisible(lightBox, s.center, s.radius)) continue;
+      r.depth->Set("uModel", d.model);
+      ++stats_.shadowCasters;
+      Impl::DrawVisibleParts(d, lightBox, stats_);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  // 2. Opaque meshes.
+  target.Bind();
+  Color clear = cam.skybox ? f.environment.skyHorizonColor : cam.backgroundColor;
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  r.lit->Use();
+  r.lit->Set("uViewProjection", viewProjection);
+  r.lit->Set("uToLight", toLight);
+  r.lit->Set("uLightColor", lightColor);
+  r.lit->Set("uAmbient", Rgb(f.environment.ambientLight));
+  r.SetFog(*r.lit, f);
+  r.lit->Set("uShadowMap", kShadowUnit);
+  r.lit->Set("uLightViewProjection", fit.viewProjection);
+  r.lit->Set("uShadowTexel", 1.0f / static_cast<float>(std::max(quality.shadowMapSize, 1)));
+  r.lit->Set("uNormalOffset", fit.texelSize * 1.5f);
+  r.lit->Set("uShadowTaps", quality.shadowFilterTaps);
+  r.lit->Set("uShadowSphere", Vector4(fit.center, std::max(fit.radius, 1e-3f)));
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadows ? r.shadow.depthTexture() : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  struct Sorted {
+    const MeshDraw* draw;
+    float distance;
+  };
+  std::vector<Sorted> opaque, blended;
+  for (const MeshDraw& d : f.meshes) {
+    if (!d.mesh || (d.material && d.material->invisible())) continue;
+    WorldSphere s = BoundsOf(d);
+    if (!SphereVisible(frustum, s.center, s.radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    float distance = glm::distance(s.center, cam.position);
+    if (d.material && d.material->transparent()) {
+      blended.push_back({&d, distance});
+    } else {
+      // Near to far by the far side of each object, so big things (the ground) come after what
+      // stands on them and the pixels those hide are never shaded.
+      opaque.push_back({&d, distance + s.radius});
+    }
+  }
+  std::sort(opaque.begin(), opaque.end(),
+            [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
+  for (const Sorted& o : opaque) {
+    r.lit->Set("uShadows", shadows && o.draw->receiveShadows ? 1 : 0);
+    r.DrawMesh(*o.draw, frustum, stats_);
+  }
+
+  // 3. Sky, only where nothing was drawn (the far plane passes LEQUAL).
+  if (cam.skybox) {
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    r.sky->Use();
+    r.sky->Set("uInverseViewProjection", glm::inverse(viewProjection));
+    r.sky->Set("uCameraPos", cam.position);
+    r.sky->Set("uTop", Rgb(f.environment.skyTopColor));
+    r.sky->Set("uHorizon", Rgb(f.environment.skyHorizonColor));
+    r.sky->Set("uToLight", toLight);
+    r.sky->Set("uLightColor", lightColor);
+    r.sky->Set("uSun", f.light.enabled ? 1 : 0);
+    r.sky->Set("uFog", f.environment.fog ? 1 : 0);
+    r.sky->Set("uFogColor", Rgb(f.environment.fogColor));
+    glBindVertexArray(r.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+  }
+
+  // 4. Transparent meshes, far to near.
+  if (!blended.empty()) {
+    std::sort(blended.begin(), blended.end(),
+              [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    r.lit->Use();
+    for (const Sorted& b : blended) {
+      r.lit->Set("uShadows", shadows && b.draw->receiveShadows ? 1 : 0);
+      r.DrawMesh(*b.draw, frustum, stats_);
+    }
+  }
+
+  // 5. Particles and 3D text.
+  BillboardView bv{cam.position, cam.rotation * Vector3(1, 0, 0), cam.rotation * Vector3(0, 1, 0),
+                   cam.rotation * Vector3(0, 0, 1)};
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  r.billboard->Use();
+  r.billboard->Set("uViewProjection", viewProjection);
+  r.billboard->Set("uTexture", 0);
+  r.SetFog(*r.billboard, f);
+  r.billboardVertices.clear();
+  for (const ParticleEmitter* e : f.particles) {
+    if (e) Billboards::AppendParticles(*e, bv, r.billboardVertices);
+  }
+  stats_.particles = static_cast<int>(r.billboardVertices.size() / 4);
+  if (!r.billboardVertices.empty() && r.sprites.Bind())
+    r.DrawBillboards(r.billboardVertices, stats_);
+  for (const TextDraw& t : f.texts) {
+    const Font* font = t.font;
+    std::shared_ptr<Font> fallback;
+    if (!font) {
+      fallback = Font::Default(64);
+      font = fallback.get();
+    }
+    if (!font || t.text.empty()) continue;
+    r.billboardVertices.clear();
+    Billboards::AppendText(*font, t.text, t.position, t.characterSize, t.color, bv,
+                           r.billboardVertices);
+    if (font->atlas().Bind()) r.DrawBillboards(r.billboardVertices, stats_);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+
+  // 6. Up to the window's size.
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scene.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.frame.framebuffer());
+    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, windowSize.x, windowSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  r.frame.Bind();
+  r.hasFrame = true;
+}
+
+void Renderer::DrawOverlay(const std::vector<Draw2DBatch>& batches) {
+  if (!impl_->hasFrame) return;
+  impl_->frame.Bind();
+  stats_.drawCalls += impl_->overlay->Draw(batches, impl_->frame.size());
+}
+
+void Renderer::BindFrameTarget() const {
+  impl_->frame.Bind();
+}
+
+void Renderer::Present() {
+  if (!impl_->hasFrame) return;
+  Vector2Int size = impl_->frame.size();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->frame.framebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, Vector2Int& size) const {
+  if (!impl_->hasFrame) return false;
+  size = impl_->frame.size();
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(size.x) * size.y * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->frame.framebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  rgba.resize(bottomUp.size());
+  size_t row = static_cast<size_t>(size.x) * 4;
+  for (int y = 0; y < size.y; ++y) {
+    std::copy_n(&bottomUp[(size.y - 1 - y) * row], row, &rgba[y * row]);
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the shown frame is opaque
+  return true;
+}
+
+}  // namespace spokes

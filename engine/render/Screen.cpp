@@ -1,0 +1,26 @@
+#include "engine/render/Screen.h"
+
+namespace spokes::Screen {
+
+namespace {
+int gWidth = 1280;
+int gHeight = 720;
+}  // namespace
+
+int width() {
+  return gWidth;
+}
+int height() {
+  return gHeight;
+}
+float aspect() {
+  return static_cast<float>(gWidth) / static_cast<float>(gHeight);
+}
+
+void SetSize(int w, int h) {
+  if (w <= 0 || h <= 0) return;  // minimised windows report 0; keep the last real size
+  gWidth = w;
+  gHeight = h;
+}
+
+}  // namespace spokes::Screen

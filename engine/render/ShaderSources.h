@@ -1,0 +1,16 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs.
+namespace spokes::ShaderSources {
+
+extern const char* const kLitVertex;    // meshes: world position, normal, vertex colour
+extern const char* const kLitFragment;  // sun + ambient, shadow map, fog
+extern const char* const kDepthVertex;  // shadow casters
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;        // one full-screen triangle at the far plane
+extern const char* const kSkyFragment;      // gradient, sun glow, fog at the horizon
+extern const char* const kBillboardVertex;  // particles and 3D text
+extern const char* const kBillboardFragment;
+extern const char* const kOverlayVertex;  // 2D overlay in window pixels
+extern const char* const kOverlayFragment;
+
+}  // namespace spokes::ShaderSources
