@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/GameApp.h"
+#include "app/RideCommand.h"
 
 int main(int argc, char** argv) {
   spokes::AppOptions options;
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   cli.add_flag("!--no-vsync", options.vsync, "Do not wait for the display's refresh");
   cli.footer("Subcommands:\n  ride    headless ride report for tuning bicycles (spokes ride --help)\n");
 
-  if (argc > 1 && std::strcmp(argv[1], "ride") == 0) return spokes::RunRide(argc - 1, argv + 1);
+  if (argc > 1 && std::strcmp(argv[1], "ride") == 0) return spokes::RunRideCommand(argc - 1, argv + 1);
 
   try {
     cli.parse(argc, argv);

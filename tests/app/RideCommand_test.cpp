@@ -1,0 +1,74 @@
+// `spokes ride` as a player tuning a bicycle runs it: the real executable, its exit code, its lines.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::vector<std::string> lines;  // standard output and standard error, line by line
+};
+
+ProgramRun RideWith(const std::string& arguments) {
+  ProgramRun run;
+  const std::string command = std::string(SPOKES_BINARY) + " ride " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::string line;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) {
+    if (c == '\n') {
+      run.lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  if (!line.empty()) run.lines.push_back(line);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(RideCommand, PrintsOneStateLineEveryHalfSecondOfGameTime) {
+  ProgramRun run = RideWith("--bicycle 1 --track Flat --script '0:forward;0.5:forward+left' --seconds 1.5");
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.lines.size(), 4u);  // 0, 0.5, 1.0, 1.5
+  EXPECT_THAT(run.lines[0], ::testing::StartsWith("{\"time\": 0.0000, \"position\": ["));
+  EXPECT_THAT(run.lines[3], ::testing::StartsWith("{\"time\": 1.5000,"));
+  for (const char* field : {"\"speed\"", "\"forwardSpeed\"", "\"heading\"", "\"pitch\"", "\"roll\"",
+                            "\"isAirborne\"", "\"stuntMode\"", "\"impactFrames\"", "\"crankSpeed\""})
+    EXPECT_THAT(run.lines[3], ::testing::HasSubstr(field));
+}
+
+TEST(RideCommand, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
+  struct Case {
+    const char* arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--track Moon", "no track 'Moon'"},
+      {"--track ../scenes/Splash", "no track"},
+      {"--bicycle 42", "no bicycle 42"},
+      {"--bicycle -1", "--bicycle"},
+      {"--script '0:jump'", "unknown button 'jump'"},
+      {"--script '3:forward;1:none'", "times must increase"},
+      {"--seconds 0", "--seconds"},
+      {"--seconds soon", "--seconds"},
+      {"--wheelie", "wheelie"},
+  };
+  for (const auto& c : cases) {
+    ProgramRun run = RideWith(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.arguments;
+    std::string all;
+    for (const auto& l : run.lines) all += l + "\n";
+    EXPECT_THAT(all, ::testing::HasSubstr(c.says)) << c.arguments;
+  }
+}
+
+}  // namespace
