@@ -129,11 +129,5 @@ int RunGame(const AppOptions& options) {
   return backend ? RunWindowed(engine, *backend, options) : RunHeadless(engine, options);
 }
 
-int RunRide(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::cerr << "spokes ride: the ride report is not built into this version yet\n";
-  return 2;
-}
 
 }  // namespace spokes

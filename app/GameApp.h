@@ -26,6 +26,5 @@ struct AppOptions {
 inline constexpr const char* kFirstScene = "Splash";
 
 int RunGame(const AppOptions& options);
-int RunRide(int argc, char** argv);  // `spokes ride ...`
 
 }  // namespace spokes
