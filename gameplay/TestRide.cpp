@@ -37,7 +37,9 @@ int TestRide::ChosenBicycle() const {
 void TestRide::Start() { StartCoroutine(LoadTrackAndSpawn(), "LoadTrackAndSpawn"); }
 
 Routine TestRide::LoadTrackAndSpawn() {
-  const std::string name = trackOverride.empty() ? track : trackOverride;
+  std::string name = trackOverride.empty() ? track : trackOverride;
+  // "Ramp" names the scene "TrackRamp", as the ride report spells tracks.
+  if (!SceneManager::SceneExists(name) && SceneManager::SceneExists("Track" + name)) name = "Track" + name;
   auto op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Additive);
   if (!op) {
     Log::Error("TestRide: the track '{}' could not be opened: {}", name, SceneManager::LastError());

@@ -58,7 +58,7 @@ TEST_F(TestRideTest, SpawnsTheChosenBicycleOnTheTrackWithTheSceneButtonsAndCamer
 }
 
 TEST_F(TestRideTest, HoldingTheForwardKeyRidesTheBicycleForward) {
-  TestRide::trackOverride = "TrackFlat";
+  TestRide::trackOverride = "Flat";  // short names work as in the ride report
   TestRide* ride = Open();
   ASSERT_TRUE(ride && ride->rider);
   const Vector3 start = ride->rider->transform()->position();
