@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   spokes::AppOptions options;
-  CLI::App cli{"Spokes: a physically simulated bicycle riding and racing game"};
+  CLI::App cli{"Spokes: a physically simulated bicycle riding and racing game", "spokes"};
   cli.set_version_flag("--version", "Spokes 1.0.0");
   cli.add_flag("--headless", options.headless, "Run without a window, sound or GPU, at a fixed frame time");
   cli.add_option("--scene", options.scene, "Start from this scene instead of the first one");
