@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,10 +112,14 @@ TEST_P(BicycleLooks, EveryMovingPartIsDrawnAndEveryRendererBuilds) {
     const char* name;
     Transform* transform;
   };
-  std::vector<Part> parts = {{"handles", g.handles.get()},      {"lowerFork", g.lowerFork.get()},
-                             {"fWheelVisual", g.fWheelVisual.get()}, {"RWheel", g.RWheel.get()},
-                             {"crank", g.crank.get()},          {"lPedal", g.lPedal.get()},
-                             {"rPedal", g.rPedal.get()},        {"fGear", g.fGear.get()},
+  std::vector<Part> parts = {{"handles", g.handles.get()},
+                             {"lowerFork", g.lowerFork.get()},
+                             {"fWheelVisual", g.fWheelVisual.get()},
+                             {"RWheel", g.RWheel.get()},
+                             {"crank", g.crank.get()},
+                             {"lPedal", g.lPedal.get()},
+                             {"rPedal", g.rPedal.get()},
+                             {"fGear", g.fGear.get()},
                              {"rGear", g.rGear.get()}};
   if (auto* suspension = bike.GetComponent<SuspensionManager>()) {
     parts.push_back({"fSuspension", suspension->fSuspension->transform()});
@@ -125,7 +130,8 @@ TEST_P(BicycleLooks, EveryMovingPartIsDrawnAndEveryRendererBuilds) {
   }
   for (const Part& part : parts) {
     ASSERT_NE(part.transform, nullptr) << part.name;
-    EXPECT_FALSE(RenderersUnder(part.transform->gameObject()).empty()) << part.name << " is not drawn";
+    EXPECT_FALSE(RenderersUnder(part.transform->gameObject()).empty())
+        << part.name << " is not drawn";
   }
   EXPECT_NE(FramePaint(bike.gameObject()), nullptr) << "the frame tubes are not drawn";
   // The visual wheels show the wheels; the physics wheels carry no renderer of their own.
@@ -144,8 +150,9 @@ TEST_P(BicycleLooks, TyresAreAsBigAsThePhysicsWheelsAndSpinOnThemWhileRiding) {
     float mostTurned = 0;
     float worstOffset = 0;  // metres between the tyre and the physics wheel
   };
-  Wheel wheels[] = {{"front", TyreUnder(bike.cycleGeometry.fWheelVisual.get()), bike.fPhysicsWheel.get()},
-                    {"rear", TyreUnder(bike.cycleGeometry.RWheel.get()), bike.rPhysicsWheel.get()}};
+  Wheel wheels[] = {
+      {"front", TyreUnder(bike.cycleGeometry.fWheelVisual.get()), bike.fPhysicsWheel.get()},
+      {"rear", TyreUnder(bike.cycleGeometry.RWheel.get()), bike.rPhysicsWheel.get()}};
   Transform* frame = bike.transform();
   for (Wheel& w : wheels) {
     ASSERT_NE(w.tyre, nullptr) << w.name << " wheel has no tyre";
@@ -158,8 +165,10 @@ TEST_P(BicycleLooks, TyresAreAsBigAsThePhysicsWheelsAndSpinOnThemWhileRiding) {
     ride.Frame();
     for (Wheel& w : wheels) {
       Transform* t = w.tyre->transform();
-      w.worstOffset = std::max(w.worstOffset, glm::length(t->position() - w.physics->transform()->position()));
-      w.mostTurned = std::max(w.mostTurned, AngleBetween(w.startTurn, glm::inverse(frame->rotation()) * t->rotation()));
+      w.worstOffset =
+          std::max(w.worstOffset, glm::length(t->position() - w.physics->transform()->position()));
+      w.mostTurned = std::max(
+          w.mostTurned, AngleBetween(w.startTurn, glm::inverse(frame->rotation()) * t->rotation()));
     }
   }
   ASSERT_GT(ride.Sample().speed, 2.0f);
@@ -193,13 +202,26 @@ TEST(BicycleLooksAcrossTheRange, EachBicycleHasItsOwnFramePaintAndTyres) {
       const Color& p = paints[a];
       const Color& q = paints[b];
       const float apart = std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b);
-      EXPECT_GT(apart, 0.4f) << "bicycles " << a << " and " << b << ": " << Show(p) << " vs " << Show(q);
+      EXPECT_GT(apart, 0.4f) << "bicycles " << a << " and " << b << ": " << Show(p) << " vs "
+                             << Show(q);
       EXPECT_NE(tyres[a], tyres[b]) << "bicycles " << a << " and " << b << " share tyres";
     }
   }
 }
 
-class TrackLooks : public ::testing::TestWithParam<const char*> {};
+// Every test track in the content folder, so a new one is checked as soon as it is written.
+std::vector<std::string> TrackNames() {
+  std::vector<std::string> names;
+  for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SPOKES_SOURCE_DIR) /
+                                                         "content/scenes")) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() == ".json" && stem.rfind("Track", 0) == 0) names.push_back(stem);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class TrackLooks : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TrackLooks, TheGroundAndEveryObstacleAreDrawnWhereTheyAreRiddenOn) {
   RideSimulation ride;
@@ -265,17 +287,16 @@ TEST_P(TrackLooks, ASunWithShadowsASkyWithFogAndACameraOnTheStart) {
   EXPECT_GT(camera->transform()->position().y, start.y + 1.0f) << "and above it";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrack, TrackLooks,
-                         ::testing::Values("TrackFlat", "TrackRamp", "TrackSlope", "TrackDrop", "TrackJump",
-                                           "TrackBumpy"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(EveryTrack, TrackLooks, ::testing::ValuesIn(TrackNames()),
+                         [](const auto& info) { return info.param; });
 
 // A pixel shows a paint when its hue matches whatever the light: compared with their brightest
 // channel scaled to 1.
 bool ShowsPaint(const Color& pixel, const Color& paint) {
   const float p = std::max({pixel.r, pixel.g, pixel.b}), q = std::max({paint.r, paint.g, paint.b});
   if (p < 0.08f) return false;
-  return std::fabs(pixel.r / p - paint.r / q) < 0.12f && std::fabs(pixel.g / p - paint.g / q) < 0.12f &&
+  return std::fabs(pixel.r / p - paint.r / q) < 0.12f &&
+         std::fabs(pixel.g / p - paint.g / q) < 0.12f &&
          std::fabs(pixel.b / p - paint.b / q) < 0.12f;
 }
 
@@ -288,7 +309,8 @@ TEST_P(BicyclePicture, TheBicyclesOwnPaintFillsTheMiddleOfASideView) {
   std::string error;
   ASSERT_TRUE(ride.LoadTrack("TrackFlat", error)) << error;
   std::vector<Color> paints;
-  for (int i = 0; i < kBicycles; ++i) paints.push_back(FramePaint(Resources::Load(BicycleTemplatePath(i)))->color);
+  for (int i = 0; i < kBicycles; ++i)
+    paints.push_back(FramePaint(Resources::Load(BicycleTemplatePath(i)))->color);
   ASSERT_NE(ride.AddRider(GetParam(), RideScript{}, error), nullptr) << error;
   ride.RunSeconds(0.5);
 
@@ -308,12 +330,14 @@ TEST_P(BicyclePicture, TheBicyclesOwnPaintFillsTheMiddleOfASideView) {
   int pixels = 0;
   for (int y = picture.size.y * 3 / 10; y < picture.size.y * 7 / 10; ++y) {
     for (int x = picture.size.x * 3 / 10; x < picture.size.x * 7 / 10; ++x, ++pixels) {
-      for (int i = 0; i < kBicycles; ++i) matches[i] += ShowsPaint(picture.At(x, y), paints[i]) ? 1 : 0;
+      for (int i = 0; i < kBicycles; ++i)
+        matches[i] += ShowsPaint(picture.At(x, y), paints[i]) ? 1 : 0;
     }
   }
   const int own = matches[GetParam()];
-  EXPECT_GT(own, pixels / 50) << "paint " << Show(paints[GetParam()]) << " covers " << own << " of " << pixels
-                              << " middle pixels; at the centre: " << Show(picture.AtFraction(0.5f, 0.5f));
+  EXPECT_GT(own, pixels / 50) << "paint " << Show(paints[GetParam()]) << " covers " << own << " of "
+                              << pixels << " middle pixels; at the centre: "
+                              << Show(picture.AtFraction(0.5f, 0.5f));
   for (int i = 0; i < kBicycles; ++i) {
     if (i != GetParam()) {
       EXPECT_LT(matches[i], own / 4) << "bicycle " << i << "'s paint shows instead";
