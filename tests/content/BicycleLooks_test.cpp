@@ -221,12 +221,10 @@ std::vector<std::string> TrackNames() {
   return names;
 }
 
-class TrackLooks : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(TrackLooks, TheGroundAndEveryObstacleAreDrawnWhereTheyAreRiddenOn) {
+void ExpectGroundAndObstaclesDrawnWhereTheyAreRiddenOn(const std::string& track) {
   RideSimulation ride;
   std::string error;
-  ASSERT_TRUE(ride.LoadTrack(GetParam(), error)) << error;
+  ASSERT_TRUE(ride.LoadTrack(track, error)) << error;
   ExpectEveryRendererDraws(FindObjectsOfType<MeshRenderer>());
 
   for (BoxCollider* box : FindObjectsOfType<BoxCollider>()) {
@@ -259,10 +257,10 @@ TEST_P(TrackLooks, TheGroundAndEveryObstacleAreDrawnWhereTheyAreRiddenOn) {
   }
 }
 
-TEST_P(TrackLooks, ASunWithShadowsASkyWithFogAndACameraOnTheStart) {
+void ExpectSunSkyAndCameraOnTheStart(const std::string& track) {
   RideSimulation ride;
   std::string error;
-  ASSERT_TRUE(ride.LoadTrack(GetParam(), error)) << error;
+  ASSERT_TRUE(ride.LoadTrack(track, error)) << error;
   Light* sun = Light::sun();
   ASSERT_NE(sun, nullptr);
   EXPECT_EQ(sun->type, LightType::Directional);
@@ -287,8 +285,23 @@ TEST_P(TrackLooks, ASunWithShadowsASkyWithFogAndACameraOnTheStart) {
   EXPECT_GT(camera->transform()->position().y, start.y + 1.0f) << "and above it";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTrack, TrackLooks, ::testing::ValuesIn(TrackNames()),
-                         [](const auto& info) { return info.param; });
+TEST(TrackLooks, TheGroundAndEveryObstacleAreDrawnWhereTheyAreRiddenOn) {
+  const std::vector<std::string> tracks = TrackNames();
+  ASSERT_FALSE(tracks.empty());
+  for (const std::string& track : tracks) {
+    SCOPED_TRACE(track);
+    ExpectGroundAndObstaclesDrawnWhereTheyAreRiddenOn(track);
+  }
+}
+
+TEST(TrackLooks, EachHasASunWithShadowsASkyWithFogAndACameraOnTheStart) {
+  const std::vector<std::string> tracks = TrackNames();
+  ASSERT_FALSE(tracks.empty());
+  for (const std::string& track : tracks) {
+    SCOPED_TRACE(track);
+    ExpectSunSkyAndCameraOnTheStart(track);
+  }
+}
 
 // A pixel shows a paint when its hue matches whatever the light: compared with their brightest
 // channel scaled to 1.
