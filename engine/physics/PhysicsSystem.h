@@ -51,7 +51,8 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<ConfigurableJoint*> joints_;
-  std::vector<std::pair<int, Rigidbody*>> writeOrder_;  // WriteToTransforms' list, kept between steps
+  std::vector<std::pair<int, Rigidbody*>>
+      writeOrder_;                   // WriteToTransforms' list, kept between steps
   bool attachmentsChanged_ = false;  // a body came or went: colliders may belong elsewhere now
 };
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "engine/physics/DriveConstraint.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -54,58 +53,6 @@ bool CombineContactMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper
   return true;
 }
 
-bool Ignores(const RayQueryFilter& filter, const PhysicsBody* body) {
-  if (std::find(filter.ignoreBodies.begin(), filter.ignoreBodies.end(), body) !=
-      filter.ignoreBodies.end())
-    return true;
-  if (!filter.ignoreBody) return false;
-  if (body == filter.ignoreBody) return true;
-  for (const PhysicsJoint* j : filter.ignoreBody->joints())
-    if (j->body() == body || j->connectedBody() == body) return true;
-  return false;
-}
-
-// Ray callback that applies the game's filter and remembers which compound child was hit.
-// Ignored bodies are dropped in needsCollision, before Bullet tests their shapes.
-struct FilteredRay : btCollisionWorld::RayResultCallback {
-  struct Hit {
-    btScalar fraction;
-    const btCollisionObject* object;
-    int index;
-    btVector3 normal;
-  };
-  FilteredRay(const RayQueryFilter& f, bool all) : filter(f), collectAll(all) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!filter.hitTriggers &&
-        (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-      return false;
-    const PhysicsBody* owner = OwnerBodyOf(object);
-    return !owner || !Ignores(filter, owner);
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    Hit hit{r.m_hitFraction, r.m_collisionObject,
-            r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
-            normalInWorldSpace
-                ? r.m_hitNormalLocal
-                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal};
-    m_collisionObject = r.m_collisionObject;
-    if (collectAll) {
-      hits.push_back(hit);
-      return m_closestHitFraction;  // keep looking at everything along the ray
-    }
-    nearest = hit;
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
-  }
-
-  const RayQueryFilter& filter;
-  bool collectAll;
-  std::vector<Hit> hits;        // every hit, when collecting all
-  std::optional<Hit> nearest;   // otherwise the nearest so far
-};
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -298,86 +245,6 @@ void PhysicsWorld::Step(float dt) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ray casts
-
-namespace {
-// Length at which a ray from origin leaves the box around everything in the world (for rays
-// without a limit): short rays are both cheaper and more precise than one "very long" ray.
-float RayReach(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& unit) {
-  btVector3 lo, hi;
-  broadphase.getBroadphaseAabb(lo, hi);
-  float exit = std::numeric_limits<float>::infinity();
-  for (int i = 0; i < 3; ++i) {
-    if (unit[i] > 0) exit = std::min(exit, (hi[i] - origin[i]) / unit[i]);
-    if (unit[i] < 0) exit = std::min(exit, (lo[i] - origin[i]) / unit[i]);
-  }
-  return exit > 0 ? exit + 0.01f + 1e-3f * exit : 0;
-}
-
-bool PrepareRay(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& direction,
-                float maxDistance, Vector3& unit, float& length) {
-  float len = glm::length(direction);
-  if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0)) return false;
-  unit = direction / len;
-  length = std::isfinite(maxDistance) ? maxDistance : RayReach(broadphase, origin, unit);
-  return std::isfinite(length) && length > 0;
-}
-
-RayHitInfo MakeHit(const FilteredRay::Hit& h, const Vector3& origin, const Vector3& unit,
-                   float length) {
-  RayHitInfo out;
-  out.distance = h.fraction * length;
-  out.point = origin + unit * out.distance;
-  btVector3 n = h.normal;
-  if (n.length2() > 0) n.normalize();
-  out.normal = FromBt(n);
-  out.collider = ColliderOf(h.object, h.index);
-  return out;
-}
-}  // namespace
-
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RayHitInfo& hit,
-                           float maxDistance, const RayQueryFilter& filter) const {
-  Vector3 unit;
-  float length;
-  if (impl_->world.getNumCollisionObjects() == 0 ||
-      !PrepareRay(impl_->broadphase, origin, direction, maxDistance, unit, length))
-    return false;
-  FilteredRay ray(filter, false);
-  impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), ray);
-  if (!ray.nearest) return false;
-  hit = MakeHit(*ray.nearest, origin, unit, length);
-  return hit.collider != nullptr;
-}
-
-std::vector<RayHitInfo> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
-                                                 float maxDistance,
-                                                 const RayQueryFilter& filter) const {
-  std::vector<RayHitInfo> out;
-  Vector3 unit;
-  float length;
-  if (impl_->world.getNumCollisionObjects() == 0 ||
-      !PrepareRay(impl_->broadphase, origin, direction, maxDistance, unit, length))
-    return out;
-  FilteredRay ray(filter, true);
-  impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), ray);
-  for (const auto& h : ray.hits) {
-    RayHitInfo info = MakeHit(h, origin, unit, length);
-    if (!info.collider) continue;
-    auto same = std::find_if(out.begin(), out.end(),
-                             [&](const RayHitInfo& o) { return o.collider == info.collider; });
-    if (same == out.end())
-      out.push_back(info);
-    else if (info.distance < same->distance)
-      *same = info;  // a mesh can be crossed more than once; keep its nearest hit
-  }
-  std::sort(out.begin(), out.end(), [](const RayHitInfo& a, const RayHitInfo& b) {
-    return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
-  });
-  return out;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Contact events
 
 void PhysicsWorld::ForgetPairsOf(uint64_t colliderId) {
@@ -405,7 +272,8 @@ void PhysicsWorld::TrackContacts() {
       if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
       bool swapped = c0->id() > c1->id();
       ContactSample sample;
-      sample.key = swapped ? std::make_pair(c1->id(), c0->id()) : std::make_pair(c0->id(), c1->id());
+      sample.key =
+          swapped ? std::make_pair(c1->id(), c0->id()) : std::make_pair(c0->id(), c1->id());
       sample.trigger = trigger;
       sample.order = samples.size();
       PhysicsBody* b0 = c0->body();
@@ -452,16 +320,26 @@ void PhysicsWorld::TrackContacts() {
   auto addExits = [&](bool trigger) {
     for (const TouchingPair& t : touching_)
       if (t.trigger == trigger && !contains(now, t.key))
-        events_.push_back({trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit,
-                           t.key.first, t.key.second, {}, {0, 0, 0}, {0, 0, 0}});
+        events_.push_back(
+            {trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit,
+             t.key.first,
+             t.key.second,
+             {},
+             {0, 0, 0},
+             {0, 0, 0}});
   };
   auto addEnters = [&](bool trigger) {
     for (size_t p = 0; p < now.size(); ++p) {
       if (now[p].trigger != trigger || contains(touching_, now[p].key)) continue;
       const ContactSample& first = samples[firstSample[p]];
       ContactEvent e{trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter,
-                     now[p].key.first, now[p].key.second, {}, first.velocityA, first.velocityB};
-      for (size_t i = firstSample[p]; i < firstSample[p + 1]; ++i) e.points.push_back(samples[i].point);
+                     now[p].key.first,
+                     now[p].key.second,
+                     {},
+                     first.velocityA,
+                     first.velocityB};
+      for (size_t i = firstSample[p]; i < firstSample[p + 1]; ++i)
+        e.points.push_back(samples[i].point);
       events_.push_back(std::move(e));
     }
   };

@@ -75,7 +75,8 @@ class PhysicsWorld {
   void SetGravity(const Vector3& g);
   int solverIterations() const { return solverIterations_; }  // used by the last step
 
-  // --- ray casts. direction need not be normalised; maxDistance may be kInfinity.
+  // --- ray casts. direction need not be normalised; maxDistance may be kInfinity. Boxes are
+  // hit exactly; a ray that starts inside a shape does not hit that shape.
   bool Raycast(const Vector3& origin, const Vector3& direction, RayHitInfo& hit,
                float maxDistance = kInfinity, const RayQueryFilter& filter = {}) const;
   // Every collider on the ray, nearest first, one hit per collider.
