@@ -43,6 +43,33 @@ std::unique_ptr<RideSimulation> Ride(const std::string& track, const std::string
   return ride;
 }
 
+// A body of a bare rig: never asleep, with the tyres' grip.
+std::unique_ptr<btRigidBody> MakeRigBody(btCollisionShape& shape, float mass, const btVector3& at) {
+  btVector3 inertia;
+  shape.calculateLocalInertia(mass, inertia);
+  auto body = std::make_unique<btRigidBody>(
+      btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &shape, inertia));
+  body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+  body->setActivationState(DISABLE_DEACTIVATION);
+  body->setFriction(0.95f);
+  return body;
+}
+
+// A wheel's 6-DoF joint: locked but for the spin about x, anchored at `inFrame` in the frame.
+std::unique_ptr<btGeneric6DofSpring2Constraint> MakeWheelJoint(btDiscreteDynamicsWorld& world,
+                                                               btRigidBody& frame,
+                                                               btRigidBody& wheel,
+                                                               const btVector3& inFrame) {
+  auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(
+      frame, wheel, btTransform(btQuaternion::getIdentity(), inFrame), btTransform::getIdentity());
+  joint->setLinearLowerLimit(btVector3(0, 0, 0));
+  joint->setLinearUpperLimit(btVector3(0, 0, 0));
+  joint->setAngularLowerLimit(btVector3(1, 0, 0));  // lower > upper: free about x
+  joint->setAngularUpperLimit(btVector3(-1, 0, 0));
+  world.addConstraint(joint.get(), true);
+  return joint;
+}
+
 // A frame of one fixed step: the bicycle's FixedUpdate, the physics step and its frame update.
 void BM_BicycleFixedStep(benchmark::State& state) {
   auto ride = Ride("TrackFlat", "0:forward+right", 1, state);
@@ -70,36 +97,15 @@ void BM_BareBulletBicycle(benchmark::State& state) {
   ground.setFriction(0.6f);
   world.addRigidBody(&ground);
 
-  auto makeBody = [](btCollisionShape& shape, float mass, const btVector3& at) {
-    btVector3 inertia;
-    shape.calculateLocalInertia(mass, inertia);
-    auto body = std::make_unique<btRigidBody>(
-        btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &shape, inertia));
-    body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-    body->setActivationState(DISABLE_DEACTIVATION);
-    body->setFriction(0.95f);
-    return body;
-  };
   btBoxShape frameShape(btVector3(0.07f, 0.15f, 0.25f));
   btSphereShape wheelShape(0.34f);
-  auto frame = makeBody(frameShape, 16, btVector3(0, 0.8f, 0));
-  auto front = makeBody(wheelShape, 2, btVector3(0, 0.34f, 0.525f));
-  auto rear = makeBody(wheelShape, 2, btVector3(0, 0.34f, -0.525f));
+  auto frame = MakeRigBody(frameShape, 16, btVector3(0, 0.8f, 0));
+  auto front = MakeRigBody(wheelShape, 2, btVector3(0, 0.34f, 0.525f));
+  auto rear = MakeRigBody(wheelShape, 2, btVector3(0, 0.34f, -0.525f));
   for (btRigidBody* b : {frame.get(), front.get(), rear.get()}) world.addRigidBody(b);
 
-  auto makeJoint = [&](btRigidBody& wheel, const btVector3& at) {
-    btTransform inFrame(btQuaternion::getIdentity(), at - btVector3(0, 0.8f, 0));
-    btTransform inWheel(btQuaternion::getIdentity(), btVector3(0, 0, 0));
-    auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(*frame, wheel, inFrame, inWheel);
-    joint->setLinearLowerLimit(btVector3(0, 0, 0));
-    joint->setLinearUpperLimit(btVector3(0, 0, 0));
-    joint->setAngularLowerLimit(btVector3(1, 0, 0));  // lower > upper: free about x
-    joint->setAngularUpperLimit(btVector3(-1, 0, 0));
-    world.addConstraint(joint.get(), true);
-    return joint;
-  };
-  auto frontJoint = makeJoint(*front, btVector3(0, 0.34f, 0.525f));
-  auto rearJoint = makeJoint(*rear, btVector3(0, 0.34f, -0.525f));
+  auto frontJoint = MakeWheelJoint(world, *frame, *front, btVector3(0, -0.46f, 0.525f));
+  auto rearJoint = MakeWheelJoint(world, *frame, *rear, btVector3(0, -0.46f, -0.525f));
 
   auto step = [&] {
     const btMatrix3x3& basis = frame->getWorldTransform().getBasis();
@@ -179,27 +185,6 @@ void BM_BareBulletEightRigsOnBumpyField(benchmark::State& state) {
     std::unique_ptr<btRigidBody> frame, front, rear;
     std::unique_ptr<btGeneric6DofSpring2Constraint> frontJoint, rearJoint;
   };
-  auto makeBody = [](btCollisionShape& shape, float mass, const btVector3& where) {
-    btVector3 inertia;
-    shape.calculateLocalInertia(mass, inertia);
-    auto body = std::make_unique<btRigidBody>(
-        btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, &shape, inertia));
-    body->setWorldTransform(btTransform(btQuaternion::getIdentity(), where));
-    body->setActivationState(DISABLE_DEACTIVATION);
-    body->setFriction(0.95f);
-    return body;
-  };
-  auto makeJoint = [&](btRigidBody& frame, btRigidBody& wheel, const btVector3& offset) {
-    btTransform inFrame(btQuaternion::getIdentity(), offset);
-    auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(frame, wheel, inFrame,
-                                                                  btTransform::getIdentity());
-    joint->setLinearLowerLimit(btVector3(0, 0, 0));
-    joint->setLinearUpperLimit(btVector3(0, 0, 0));
-    joint->setAngularLowerLimit(btVector3(1, 0, 0));  // lower > upper: free about x
-    joint->setAngularUpperLimit(btVector3(-1, 0, 0));
-    world.addConstraint(joint.get(), true);
-    return joint;
-  };
   std::vector<Rig> rigs(8);
   // Where BM_EightBicyclesOnBumpyField puts its riders; the rigs go back there now and then, so
   // none wanders off the field or lies on its side for long.
@@ -219,14 +204,14 @@ void BM_BareBulletEightRigsOnBumpyField(benchmark::State& state) {
   };
   for (int i = 0; i < 8; ++i) {
     Rig& r = rigs[i];
-    r.frame = makeBody(frameShape, 16, btVector3(0, 0, 0));
+    r.frame = MakeRigBody(frameShape, 16, btVector3(0, 0, 0));
     r.frame->setAngularFactor(btVector3(1, 1, 0));  // stands up like a balanced bicycle
-    r.front = makeBody(wheelShape, 2, btVector3(0, 0, 0));
-    r.rear = makeBody(wheelShape, 2, btVector3(0, 0, 0));
+    r.front = MakeRigBody(wheelShape, 2, btVector3(0, 0, 0));
+    r.rear = MakeRigBody(wheelShape, 2, btVector3(0, 0, 0));
     place(r, i);
     for (btRigidBody* b : {r.frame.get(), r.front.get(), r.rear.get()}) world.addRigidBody(b);
-    r.frontJoint = makeJoint(*r.frame, *r.front, btVector3(0, -0.46f, 0.525f));
-    r.rearJoint = makeJoint(*r.frame, *r.rear, btVector3(0, -0.46f, -0.525f));
+    r.frontJoint = MakeWheelJoint(world, *r.frame, *r.front, btVector3(0, -0.46f, 0.525f));
+    r.rearJoint = MakeWheelJoint(world, *r.frame, *r.rear, btVector3(0, -0.46f, -0.525f));
   }
 
   struct SkipOwn : btCollisionWorld::ClosestRayResultCallback {
