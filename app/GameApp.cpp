@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
+#include "gameplay/TestRide.h"
 
 namespace spokes {
 
@@ -124,6 +125,13 @@ int RunGame(const AppOptions& options) {
   if (!SceneManager::LoadScene(scene)) {
     std::cerr << "spokes: the scene '" << scene << "' could not be loaded: "
               << SceneManager::LastError() << "\n";
+    return 2;
+  }
+  TestRide::bicycleOverride = options.bicycle;
+  TestRide::trackOverride = options.track;
+  // A window with no scene named opens the test ride after the first scene's services exist.
+  if (backend && options.scene.empty() && !SceneManager::LoadScene(kRideScene)) {
+    std::cerr << "spokes: the ride could not be opened: " << SceneManager::LastError() << "\n";
     return 2;
   }
   return backend ? RunWindowed(engine, *backend, options) : RunHeadless(engine, options);

@@ -15,7 +15,8 @@ struct AppOptions {
   bool offline = false;
   std::string screenshot;
   int quality = 1;
-  int bicycle = 0;
+  int bicycle = -1;           // -1: the stored choice
+  std::string track;          // the test ride's track; empty: the ride scene's own
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
@@ -24,6 +25,8 @@ struct AppOptions {
 
 // The name of the scene the game starts from.
 inline constexpr const char* kFirstScene = "Splash";
+// What a windowed game opens after the first scene, until the menus exist: a test ride.
+inline constexpr const char* kRideScene = "TestRide";
 
 int RunGame(const AppOptions& options);
 

@@ -19,7 +19,9 @@ std::vector<int> BakedCodepoints() {
   std::vector<int> cps;
   for (int c = 32; c <= 126; ++c) cps.push_back(c);
   for (int c = 160; c <= 255; ++c) cps.push_back(c);
-  for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC}) {
+  // Dashes, quotes, bullet, ellipsis, euro, the four arrows of the riding buttons, check and cross.
+  for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190,
+                0x2191, 0x2192, 0x2193, 0x2713, 0x2717}) {
     cps.push_back(c);
   }
   return cps;

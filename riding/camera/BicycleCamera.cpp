@@ -40,7 +40,7 @@ void BicycleCamera::PostStart() {
 void BicycleCamera::LateUpdate() {
   if (!target || !perfectMouseLook) {
     if (!reportedMissing_)
-      Log::Error("BicycleCamera on '{}': no {} to chase with", gameObject()->name,
+      Log::Warn("BicycleCamera on '{}': no {} to chase with", gameObject()->name,
                  target ? "PerfectMouseLook" : "target");
     reportedMissing_ = true;
     return;

@@ -140,7 +140,7 @@ TEST_F(BicycleCameraTest, AHeadingFrom350To10IsChasedTheShortWay) {
 
 TEST_F(BicycleCameraTest, WithoutABicycleTheSetUpLeavesTheTargetAndTheSecondCallCompletesIt) {
   BicycleCamera* cam = Camera(4, 2.5f);
-  LogCapture log;
+  LogCapture log(LogLevel::Warn);  // waiting for the bicycle is normal: a warning
   engine.RunFrames(2, kFrame);
   EXPECT_EQ(cam->target.get(), nullptr);
   EXPECT_EQ(log.Count("no target to chase with"), 1u) << "said once, not every frame";
