@@ -65,7 +65,8 @@ btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c)
   delta -= (c.m_contactNormal2.dot(b.internalGetDeltaLinearVelocity()) +
             c.m_relpos2CrossNormal.dot(b.internalGetDeltaAngularVelocity())) *
            c.m_jacDiagABInv;
-  delta /= (1 + c.m_cfm);
+  // Only soft rows pay for the division; every other row takes Bullet's step unchanged.
+  if (c.m_cfm != 0) delta /= (1 + c.m_cfm);
   btScalar sum = btScalar(c.m_appliedImpulse) + delta;
   if (sum < c.m_lowerLimit) {
     delta = c.m_lowerLimit - btScalar(c.m_appliedImpulse);

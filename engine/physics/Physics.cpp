@@ -7,9 +7,12 @@
 
 namespace spokes {
 namespace {
-RayQueryFilter ToWorldFilter(const RaycastFilter& f) {
-  RayQueryFilter out;
+// Bicycles cast several rays every step: the world's filter keeps one list per thread instead of
+// allocating a new one per ray. Nothing runs between filling it and the ray that reads it.
+const RayQueryFilter& ToWorldFilter(const RaycastFilter& f) {
+  thread_local RayQueryFilter out;
   out.hitTriggers = f.hitTriggers;
+  out.ignoreBodies.clear();
   out.ignoreBody = f.ignoreBody ? f.ignoreBody->body() : nullptr;
   for (const Rigidbody* rb : f.ignoreBodies)
     if (rb && rb->body()) out.ignoreBodies.push_back(rb->body());

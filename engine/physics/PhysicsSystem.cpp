@@ -135,8 +135,8 @@ void PhysicsSystem::SyncTransforms() {
 
 void PhysicsSystem::WriteToTransforms() {
   // Parents first: writing a parent moves its children's transforms along with it.
-  std::vector<std::pair<int, Rigidbody*>> order;
-  order.reserve(bodies_.size());
+  std::vector<std::pair<int, Rigidbody*>>& order = writeOrder_;
+  order.clear();
   for (Rigidbody* b : bodies_) order.emplace_back(Depth(b->transform()), b);
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });

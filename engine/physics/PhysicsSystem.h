@@ -4,6 +4,7 @@
 // bodies' poses back to their transforms, parents before children, and (4) delivers trigger and
 // collision reports to the components of both objects involved. Headless and windowed runs alike.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -50,6 +51,8 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<ConfigurableJoint*> joints_;
+  std::vector<std::pair<int, Rigidbody*>>
+      writeOrder_;                   // WriteToTransforms' list, kept between steps
   bool attachmentsChanged_ = false;  // a body came or went: colliders may belong elsewhere now
 };
 

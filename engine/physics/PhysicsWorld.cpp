@@ -53,58 +53,6 @@ bool CombineContactMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper
   return true;
 }
 
-std::vector<const PhysicsBody*> IgnoredBodies(const RayQueryFilter& filter) {
-  std::vector<const PhysicsBody*> ignored = filter.ignoreBodies;
-  if (filter.ignoreBody) {
-    ignored.push_back(filter.ignoreBody);
-    for (const PhysicsJoint* j : filter.ignoreBody->joints()) {
-      if (j->body()) ignored.push_back(j->body());
-      if (j->connectedBody()) ignored.push_back(j->connectedBody());
-    }
-  }
-  return ignored;
-}
-
-// Ray callback that applies the game's filter and remembers which compound child was hit.
-struct FilteredRay : btCollisionWorld::RayResultCallback {
-  struct Hit {
-    btScalar fraction;
-    const btCollisionObject* object;
-    int index;
-    btVector3 normal;
-  };
-  FilteredRay(const RayQueryFilter& filter, bool all)
-      : hitTriggers(filter.hitTriggers), ignored(IgnoredBodies(filter)), collectAll(all) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!hitTriggers && (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-      return false;
-    const PhysicsBody* owner = OwnerBodyOf(object);
-    return !owner || std::find(ignored.begin(), ignored.end(), owner) == ignored.end();
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    Hit hit{r.m_hitFraction, r.m_collisionObject,
-            r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
-            normalInWorldSpace
-                ? r.m_hitNormalLocal
-                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal};
-    m_collisionObject = r.m_collisionObject;
-    if (collectAll) {
-      hits.push_back(hit);
-      return m_closestHitFraction;  // keep looking at everything along the ray
-    }
-    hits.assign(1, hit);
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
-  }
-
-  bool hitTriggers;
-  std::vector<const PhysicsBody*> ignored;
-  bool collectAll;
-  std::vector<Hit> hits;
-};
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -297,101 +245,19 @@ void PhysicsWorld::Step(float dt) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ray casts
-
-namespace {
-// Length at which a ray from origin leaves the box around everything in the world (for rays
-// without a limit): short rays are both cheaper and more precise than one "very long" ray.
-float RayReach(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& unit) {
-  btVector3 lo, hi;
-  broadphase.getBroadphaseAabb(lo, hi);
-  float exit = std::numeric_limits<float>::infinity();
-  for (int i = 0; i < 3; ++i) {
-    if (unit[i] > 0) exit = std::min(exit, (hi[i] - origin[i]) / unit[i]);
-    if (unit[i] < 0) exit = std::min(exit, (lo[i] - origin[i]) / unit[i]);
-  }
-  return exit > 0 ? exit + 0.01f + 1e-3f * exit : 0;
-}
-
-bool PrepareRay(const btDbvtBroadphase& broadphase, const Vector3& origin, const Vector3& direction,
-                float maxDistance, Vector3& unit, float& length) {
-  float len = glm::length(direction);
-  if (!(len > 0) || !std::isfinite(len) || !(maxDistance > 0)) return false;
-  unit = direction / len;
-  length = std::isfinite(maxDistance) ? maxDistance : RayReach(broadphase, origin, unit);
-  return std::isfinite(length) && length > 0;
-}
-
-RayHitInfo MakeHit(const FilteredRay::Hit& h, const Vector3& origin, const Vector3& unit,
-                   float length) {
-  RayHitInfo out;
-  out.distance = h.fraction * length;
-  out.point = origin + unit * out.distance;
-  btVector3 n = h.normal;
-  if (n.length2() > 0) n.normalize();
-  out.normal = FromBt(n);
-  out.collider = ColliderOf(h.object, h.index);
-  return out;
-}
-}  // namespace
-
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RayHitInfo& hit,
-                           float maxDistance, const RayQueryFilter& filter) const {
-  Vector3 unit;
-  float length;
-  if (impl_->world.getNumCollisionObjects() == 0 ||
-      !PrepareRay(impl_->broadphase, origin, direction, maxDistance, unit, length))
-    return false;
-  FilteredRay ray(filter, false);
-  impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), ray);
-  if (ray.hits.empty()) return false;
-  hit = MakeHit(ray.hits.front(), origin, unit, length);
-  return hit.collider != nullptr;
-}
-
-std::vector<RayHitInfo> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
-                                                 float maxDistance,
-                                                 const RayQueryFilter& filter) const {
-  std::vector<RayHitInfo> out;
-  Vector3 unit;
-  float length;
-  if (impl_->world.getNumCollisionObjects() == 0 ||
-      !PrepareRay(impl_->broadphase, origin, direction, maxDistance, unit, length))
-    return out;
-  FilteredRay ray(filter, true);
-  impl_->world.rayTest(ToBt(origin), ToBt(origin + unit * length), ray);
-  for (const auto& h : ray.hits) {
-    RayHitInfo info = MakeHit(h, origin, unit, length);
-    if (!info.collider) continue;
-    auto same = std::find_if(out.begin(), out.end(),
-                             [&](const RayHitInfo& o) { return o.collider == info.collider; });
-    if (same == out.end())
-      out.push_back(info);
-    else if (info.distance < same->distance)
-      *same = info;  // a mesh can be crossed more than once; keep its nearest hit
-  }
-  std::sort(out.begin(), out.end(), [](const RayHitInfo& a, const RayHitInfo& b) {
-    return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
-  });
-  return out;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Contact events
 
 void PhysicsWorld::ForgetPairsOf(uint64_t colliderId) {
-  for (auto it = touching_.begin(); it != touching_.end();)
-    it = (it->first.first == colliderId || it->first.second == colliderId) ? touching_.erase(it)
-                                                                           : std::next(it);
+  std::erase_if(touching_, [&](const TouchingPair& t) {
+    return t.key.first == colliderId || t.key.second == colliderId;
+  });
 }
 
 void PhysicsWorld::TrackContacts() {
-  struct Touch {
-    bool trigger = false;
-    std::vector<ContactPoint> points;
-    Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
-  };
-  std::map<std::pair<uint64_t, uint64_t>, Touch> now;
+  // Every touching contact point of this step, tagged with its pair; sorted by pair below, with
+  // the points of one pair kept in the order Bullet lists them.
+  std::vector<ContactSample>& samples = contactSamples_;
+  samples.clear();
   btCollisionDispatcher& dispatcher = impl_->dispatcher;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -405,47 +271,83 @@ void PhysicsWorld::TrackContacts() {
       bool trigger = c0->isTrigger() || c1->isTrigger();
       if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
       bool swapped = c0->id() > c1->id();
-      auto key = swapped ? std::make_pair(c1->id(), c0->id()) : std::make_pair(c0->id(), c1->id());
-      auto [entry, fresh] = now.try_emplace(key);
-      Touch& t = entry->second;
-      if (fresh) {
-        t.trigger = trigger;
-        PhysicsBody* b0 = c0->body();
-        PhysicsBody* b1 = c1->body();
-        Vector3 v0 = b0 ? b0->velocityBeforeStep() : Vector3(0);
-        Vector3 v1 = b1 ? b1->velocityBeforeStep() : Vector3(0);
-        t.velocityA = swapped ? v1 : v0;
-        t.velocityB = swapped ? v0 : v1;
-      }
+      ContactSample sample;
+      sample.key =
+          swapped ? std::make_pair(c1->id(), c0->id()) : std::make_pair(c0->id(), c1->id());
+      sample.trigger = trigger;
+      sample.order = samples.size();
+      PhysicsBody* b0 = c0->body();
+      PhysicsBody* b1 = c1->body();
+      Vector3 v0 = b0 ? b0->velocityBeforeStep() : Vector3(0);
+      Vector3 v1 = b1 ? b1->velocityBeforeStep() : Vector3(0);
+      sample.velocityA = swapped ? v1 : v0;
+      sample.velocityB = swapped ? v0 : v1;
       // Bullet's normal points from object 1 towards object 0.
       Vector3 normal = FromBt(pt.m_normalWorldOnB);
-      t.points.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
-                          swapped ? -normal : normal, pt.getDistance()});
+      sample.point = {FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                      swapped ? -normal : normal, pt.getDistance()};
+      samples.push_back(sample);
     }
   }
+  std::sort(samples.begin(), samples.end(), [](const ContactSample& x, const ContactSample& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
 
-  std::vector<ContactEvent> groups[4];
-  auto add = [&](ContactEventType type, const std::pair<uint64_t, uint64_t>& key, Touch* t) {
-    ContactEvent e{type, key.first, key.second, {}, {0, 0, 0}, {0, 0, 0}};
-    if (t) {
-      e.points = std::move(t->points);
-      e.velocityA = t->velocityA;
-      e.velocityB = t->velocityB;
-    }
-    groups[static_cast<int>(type)].push_back(std::move(e));
+  // The pairs touching now, each with the range of its samples; the first sample of a pair
+  // decides whether it is a trigger pair and gives the bodies' velocities.
+  std::vector<TouchingPair>& now = touchingNow_;
+  now.clear();
+  std::vector<size_t>& firstSample = firstSampleOfPair_;
+  firstSample.clear();
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (!now.empty() && now.back().key == samples[i].key) continue;
+    now.push_back({samples[i].key, samples[i].trigger});
+    firstSample.push_back(i);
+  }
+  firstSample.push_back(samples.size());
+
+  auto byKey = [](const TouchingPair& t, const std::pair<uint64_t, uint64_t>& key) {
+    return t.key < key;
   };
-  for (const auto& [key, trigger] : touching_)
-    if (!now.count(key))
-      add(trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit, key, nullptr);
-  for (auto& [key, t] : now)
-    if (!touching_.count(key))
-      add(t.trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter, key, &t);
-
-  touching_.clear();
-  for (const auto& [key, t] : now) touching_.emplace(key, t.trigger);
+  auto contains = [&](const std::vector<TouchingPair>& pairs,
+                      const std::pair<uint64_t, uint64_t>& key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, byKey);
+    return it != pairs.end() && it->key == key;
+  };
+  // Exits and enters, grouped by kind in the order trigger exits, trigger enters, collision
+  // exits, collision enters; pair order within each group.
   events_.clear();
-  for (auto& g : groups)
-    for (auto& e : g) events_.push_back(std::move(e));
+  auto addExits = [&](bool trigger) {
+    for (const TouchingPair& t : touching_)
+      if (t.trigger == trigger && !contains(now, t.key))
+        events_.push_back(
+            {trigger ? ContactEventType::TriggerExit : ContactEventType::CollisionExit,
+             t.key.first,
+             t.key.second,
+             {},
+             {0, 0, 0},
+             {0, 0, 0}});
+  };
+  auto addEnters = [&](bool trigger) {
+    for (size_t p = 0; p < now.size(); ++p) {
+      if (now[p].trigger != trigger || contains(touching_, now[p].key)) continue;
+      const ContactSample& first = samples[firstSample[p]];
+      ContactEvent e{trigger ? ContactEventType::TriggerEnter : ContactEventType::CollisionEnter,
+                     now[p].key.first,
+                     now[p].key.second,
+                     {},
+                     first.velocityA,
+                     first.velocityB};
+      for (size_t i = firstSample[p]; i < firstSample[p + 1]; ++i)
+        e.points.push_back(samples[i].point);
+      events_.push_back(std::move(e));
+    }
+  };
+  addExits(true);
+  addEnters(true);
+  addExits(false);
+  addEnters(false);
+  touching_.swap(now);
 }
 
 }  // namespace spokes

@@ -6,7 +6,6 @@
 // Sections: creation and removal · stepping · ray casts · contact events.
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -76,7 +75,8 @@ class PhysicsWorld {
   void SetGravity(const Vector3& g);
   int solverIterations() const { return solverIterations_; }  // used by the last step
 
-  // --- ray casts. direction need not be normalised; maxDistance may be kInfinity.
+  // --- ray casts. direction need not be normalised; maxDistance may be kInfinity. Boxes are
+  // hit exactly; a ray that starts inside a shape does not hit that shape.
   bool Raycast(const Vector3& origin, const Vector3& direction, RayHitInfo& hit,
                float maxDistance = kInfinity, const RayQueryFilter& filter = {}) const;
   // Every collider on the ray, nearest first, one hit per collider.
@@ -106,9 +106,24 @@ class PhysicsWorld {
   std::unordered_map<uint64_t, PhysicsCollider*> colliderById_;
   uint64_t nextColliderId_ = 1;
   int solverIterations_ = 10;
-  // Pairs touching after the last step; the value tells a trigger pair from a solid one.
-  std::map<std::pair<uint64_t, uint64_t>, bool> touching_;
+  struct TouchingPair {
+    std::pair<uint64_t, uint64_t> key;
+    bool trigger = false;
+  };
+  struct ContactSample {
+    std::pair<uint64_t, uint64_t> key;
+    bool trigger = false;
+    size_t order = 0;  // place in Bullet's listing
+    Vector3 velocityA{0, 0, 0}, velocityB{0, 0, 0};
+    ContactPoint point;
+  };
+  // Pairs touching after the last step, in pair order.
+  std::vector<TouchingPair> touching_;
   std::vector<ContactEvent> events_;
+  // Working lists of TrackContacts, kept between steps so a step allocates nothing for them.
+  std::vector<ContactSample> contactSamples_;
+  std::vector<TouchingPair> touchingNow_;
+  std::vector<size_t> firstSampleOfPair_;
 };
 
 }  // namespace spokes
