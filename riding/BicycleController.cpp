@@ -70,12 +70,8 @@ void BicycleController::Start() {
   initialLowerForkLocalRotaion = g.lowerFork->localRotation();
   if (wayPointSystem.recordingState != WayPointSystem::RecordingState::Playback)
     wayPointSystem.ClearRecording();
-  CopySessionButtons();
-}
-
-void BicycleController::CopySessionButtons() {
-  // The gameplay session is not part of the game yet; until it is, the ride's scene wires the
-  // four buttons into mobileControls and they are kept as they are.
+  // mobileControls holds the four riding buttons of whoever runs the ride (the test ride, the
+  // ride report); they are wired in before this Start and kept.
 }
 
 // ---- the physics step ----------------------------------------------------------------------

@@ -122,8 +122,6 @@ class BicycleController : public Behaviour {
   void ReadButtons();
   void RecordSample();
   void PlayBackSample();
-  // Hands the gameplay session's four buttons to mobileControls once a session runs the ride.
-  void CopySessionButtons();
   bool OnGroundForPedalling() const { return !isAirborne && !isBunnyHopping; }
   const RaycastFilter& IgnoreSelf() const { return ignoreSelf_; }
   float SteerAngleAt(float speed) const { return steerAngle.Evaluate(speed); }
