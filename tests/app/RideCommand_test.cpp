@@ -2,38 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramRun.h"
+
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::vector<std::string> lines;  // standard output and standard error, line by line
-};
+using spokes::test::ProgramRun;
 
-ProgramRun RideWith(const std::string& arguments) {
-  ProgramRun run;
-  const std::string command = std::string(SPOKES_BINARY) + " ride " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::string line;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) {
-    if (c == '\n') {
-      run.lines.push_back(line);
-      line.clear();
-    } else {
-      line += static_cast<char>(c);
-    }
-  }
-  if (!line.empty()) run.lines.push_back(line);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+ProgramRun RideWith(const std::string& arguments) { return spokes::test::RunSpokes("ride " + arguments); }
 
 TEST(RideCommand, PrintsOneStateLineEveryHalfSecondOfGameTime) {
   ProgramRun run = RideWith("--bicycle 1 --track Flat --script '0:forward;0.5:forward+left' --seconds 1.5");
