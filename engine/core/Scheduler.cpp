@@ -92,11 +92,6 @@ Scheduler::~Scheduler() {
   states_.clear();
 }
 
-CoroutineState*& Scheduler::Current() {
-  static CoroutineState* current = nullptr;
-  return current;
-}
-
 CoroutineHandle Scheduler::Start(Component& owner, Routine routine, std::string name) {
   if (!routine.valid()) return {};
   auto s = std::make_shared<CoroutineState>();
@@ -115,10 +110,7 @@ void Scheduler::Resume(CoroutineState& s) {
   if (s.done) return;
   s.kind = WaitKind::None;
   s.running = true;
-  CoroutineState* previous = Current();
-  Current() = &s;
   s.leaf.resume();
-  Current() = previous;
   s.running = false;
   auto root = s.root.handle();
   if (root.done()) {

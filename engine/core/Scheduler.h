@@ -57,9 +57,6 @@ class Scheduler {
 
   size_t runningCount() const;
 
-  // The state whose routine is being resumed, for awaiters (main thread only).
-  static CoroutineState*& Current();
-
  private:
   void Resume(CoroutineState& s);
   template <class Pred>
