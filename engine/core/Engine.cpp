@@ -202,10 +202,7 @@ void Engine::UnloadScene(Scene& scene) {
 void Engine::UnloadSceneNow(Scene& scene) {
   EngineBusy busy;
   scene.loaded_ = false;
-  std::vector<Transform*> roots = scene.roots_;
-  for (Transform* r : roots) CallDisableAndDestroy(*r->gameObject());
-  for (Transform* r : scene.roots_) r->gameObject()->MarkDestroyPending();
-  while (!scene.roots_.empty()) FreeGameObject(*scene.roots_.back()->gameObject());
+  DestroySceneObjects(scene);
   for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
   if (activeScene_ == &scene) activeScene_ = nullptr;
@@ -248,17 +245,6 @@ void Engine::AwakeSubtree(GameObject& go) {
   }
   std::vector<Transform*> children = go.transform_->children_;
   for (Transform* child : children) AwakeSubtree(*child->gameObject());
-}
-
-void Engine::DeactivateSubtree(GameObject& go) {
-  for (auto& c : go.components_) {
-    if (dynamic_cast<Transform*>(c.get())) continue;
-    scheduler_.StopAll(*c);
-    RefreshEnabledState(*c);
-  }
-  std::vector<Transform*> children = go.transform_->children_;
-  for (Transform* child : children)
-    if (!child->gameObject()->activeInHierarchy_) DeactivateSubtree(*child->gameObject());
 }
 
 void Engine::UpdateActiveInHierarchy(GameObject& go, std::vector<GameObject*>& becameActive,
@@ -396,6 +382,17 @@ void Engine::CallDisableAndDestroy(GameObject& go) {
   for (Transform* ch : children) CallDisableAndDestroy(*ch->gameObject());
 }
 
+// Every object of the scene goes at once: OnDisable and OnDestroy (never-woken objects, such as
+// templates, get none), then the scene lets go of them all, without unlinking them one by one.
+void Engine::DestroySceneObjects(Scene& scene) {
+  std::vector<Transform*> roots = scene.roots_;
+  for (Transform* r : roots) CallDisableAndDestroy(*r->gameObject());
+  for (Transform* r : scene.roots_) MarkDestroyPendingTree(*r->gameObject());
+  scene.roots_.clear();
+  scene.objects_.clear();  // every Ref to them reads as none from here on
+  MarkStructureChanged();
+}
+
 void Engine::FreeGameObject(GameObject& go) {
   std::vector<Transform*> children = go.transform_->children_;
   for (Transform* ch : children) FreeGameObject(*ch->gameObject());
@@ -449,12 +446,7 @@ void Engine::DontDestroyOnLoad(GameObject& go) {
 void Engine::DestroyAll() {
   inFrame_ = false;
   while (!scenes_.empty()) UnloadSceneNow(*scenes_.back());
-  for (Scene* s : {persistent_.get(), templates_.get()}) {
-    std::vector<Transform*> roots = s->roots_;
-    if (s->isLive())
-      for (Transform* r : roots) CallDisableAndDestroy(*r->gameObject());
-    while (!s->roots_.empty()) FreeGameObject(*s->roots_.back()->gameObject());
-  }
+  for (Scene* s : {persistent_.get(), templates_.get()}) DestroySceneObjects(*s);
   destroyQueue_.clear();
   startQueue_.clear();
   scheduler_.RemoveFinished();

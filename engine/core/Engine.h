@@ -98,9 +98,9 @@ class Engine {
   void MarkDestroyPendingTree(Object& o);
   void CallDisableAndDestroy(GameObject& go);
   void FreeGameObject(GameObject& go);
+  void DestroySceneObjects(Scene& scene);
   void UnloadSceneNow(Scene& scene);
   void AwakeSubtree(GameObject& go);
-  void DeactivateSubtree(GameObject& go);
   void UpdateActiveInHierarchy(GameObject& go, std::vector<GameObject*>& becameActive,
                                std::vector<GameObject*>& becameInactive);
 
