@@ -1,18 +1,13 @@
 #include "app/GameApp.h"
 
-#include "engine/log/Log.h"
-
 #include <chrono>
 #include <iostream>
 
 #include "engine/app/Application.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/WindowedBackend.h"
-#include "engine/audio/SdlAudioDevice.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/WindowedBackend.h"
+#include "engine/runtime/GameSystems.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Content.h"
@@ -26,18 +21,15 @@ namespace {
 // The frame length of headless runs: fixed, so two runs are identical.
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
+// Whether a run asked to stop after a number of frames or of game seconds has got there.
+bool LimitReached(const Engine& engine, const AppOptions& options, int frame) {
+  if (options.frames > 0) return frame >= options.frames;
+  return options.seconds > 0 && engine.time().time >= options.seconds - 1e-9;
+}
+
 int RunHeadless(Engine& engine, const AppOptions& options) {
-  if (auto* loads = engine.GetSystem<SceneLoadSystem>()) loads->waitForParsing = true;
-  if (options.frames <= 0 && options.seconds <= 0) {
-    std::cerr << "spokes: a headless run needs --frames N or --seconds S\n";
-    return 2;
-  }
-  const double end = options.seconds;
-  for (int frame = 0; !Application::quitRequested(); ++frame) {
-    if (options.frames > 0 && frame >= options.frames) break;
-    if (options.frames <= 0 && engine.time().time >= end - 1e-9) break;
+  for (int frame = 0; !Application::quitRequested() && !LimitReached(engine, options, frame); ++frame)
     engine.Frame(kHeadlessFrame);
-  }
   return 0;
 }
 
@@ -68,9 +60,9 @@ bool SetUpServices(const AppOptions& options) {
 int RunWindowed(Engine& engine, WindowedBackend& backend, const AppOptions& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  for (int frame = 0; !Application::quitRequested() && !backend.quitRequested(); ++frame) {
-    if (options.frames > 0 && frame >= options.frames) break;
-    if (options.seconds > 0 && engine.time().time >= options.seconds - 1e-9) break;
+  for (int frame = 0; !Application::quitRequested() && !backend.quitRequested() &&
+                      !LimitReached(engine, options, frame);
+       ++frame) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
@@ -87,6 +79,10 @@ int RunWindowed(Engine& engine, WindowedBackend& backend, const AppOptions& opti
 }
 
 int RunGame(const AppOptions& options) {
+  if (options.headless && options.frames <= 0 && options.seconds <= 0) {
+    std::cerr << "spokes: a headless run needs --frames N or --seconds S\n";
+    return 2;
+  }
   if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
   if (!SetUpServices(options)) return 2;
   Engine engine;
@@ -110,11 +106,7 @@ int RunGame(const AppOptions& options) {
     std::cerr << "spokes: --screenshot needs a window (leave out --headless)\n";
     return 2;
   }
-  engine.AddSystem(std::make_unique<PhysicsSystem>());
-  engine.AddSystem(std::make_unique<SceneLoadSystem>());
-  engine.AddSystem(std::make_unique<UiSystem>());
-  engine.AddSystem(options.headless ? std::make_unique<AudioSystem>()  // records what plays
-                                    : std::make_unique<AudioSystem>(std::make_unique<SdlAudioDevice>()));
+  AddGameSystems(engine, {.soundDevice = !options.headless, .waitForParsing = options.headless});
 
   const std::string scene = options.scene.empty() ? kFirstScene : options.scene;
   if (!SceneManager::SceneExists(scene)) {

@@ -18,7 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/runtime/GameSystems.h"
 #include "gameplay/TestRide.h"
 
 using namespace spokes;
@@ -40,10 +40,7 @@ void BM_TestRideFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  engine.AddSystem(std::make_unique<PhysicsSystem>());
-  engine.AddSystem(std::make_unique<SceneLoadSystem>())->waitForParsing = true;
-  engine.AddSystem(std::make_unique<UiSystem>());
-  engine.AddSystem(std::make_unique<AudioSystem>());
+  AddGameSystems(engine, {.waitForParsing = true});
   TestRide::trackOverride = "TrackRamp";
   SceneManager::LoadScene("Splash");
   SceneManager::LoadScene("TestRide");

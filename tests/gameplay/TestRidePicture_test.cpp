@@ -12,7 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/runtime/GameSystems.h"
 #include "gameplay/TestRide.h"
 
 using namespace spokes;
@@ -52,10 +52,7 @@ TEST(TestRidePicture, TheRideShowsSkyAboveGroundBelowAndTheBicycleInTheMiddle) {
       PlayerPrefs::Close();
       GTEST_SKIP() << "no window or OpenGL context here: " << error;
     }
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
-    engine.AddSystem(std::make_unique<SceneLoadSystem>())->waitForParsing = true;
-    engine.AddSystem(std::make_unique<UiSystem>());
-    engine.AddSystem(std::make_unique<AudioSystem>());
+    AddGameSystems(engine, {.waitForParsing = true});
     TestRide::bicycleOverride = 0;  // the red Roadster
     TestRide::trackOverride = "Flat";
     ASSERT_TRUE(SceneManager::LoadScene("Splash"));

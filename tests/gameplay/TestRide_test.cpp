@@ -12,7 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/runtime/GameSystems.h"
 #include "gameplay/TestRide.h"
 
 using namespace spokes;
@@ -25,10 +25,7 @@ class TestRideTest : public ::testing::Test {
     Content::SetRoot(std::filesystem::path(SPOKES_SOURCE_DIR) / "content");
     PlayerPrefs::OpenInMemory();
     engine.AddSystem(std::make_unique<InputSystem>());
-    engine.AddSystem(std::make_unique<PhysicsSystem>());
-    engine.AddSystem(std::make_unique<SceneLoadSystem>())->waitForParsing = true;
-    engine.AddSystem(std::make_unique<UiSystem>());
-    engine.AddSystem(std::make_unique<AudioSystem>());
+    AddGameSystems(engine, {.waitForParsing = true});
   }
   ~TestRideTest() override {
     TestRide::bicycleOverride = -1;
