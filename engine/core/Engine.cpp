@@ -151,15 +151,12 @@ void Engine::RebuildSnapshot() {
 template <class F>
 void Engine::ForEachLive(const char* hook, F&& call) {
   if (snapshotVersion_ != structureVersion_) RebuildSnapshot();
-  // The pass may add components (changing structureVersion_); the snapshot itself is not
-  // rebuilt until the next pass, and nothing in it is freed before phase 6.
-  std::vector<Component*> pass;
-  pass.swap(snapshot_);
-  for (Component* c : pass) {
+  // Only the start of a pass rebuilds the snapshot, and nothing in it is freed before phase 6,
+  // so components a hook adds or changes simply wait for the next pass.
+  for (Component* c : snapshot_) {
     if (!c->enabledState_ || !c->started_ || c->IsDestroyPending()) continue;
     RunHook(c, hook, [&] { call(*c); });
   }
-  if (snapshot_.empty()) snapshot_.swap(pass);
 }
 
 // ---- scenes --------------------------------------------------------------------------------------
