@@ -39,6 +39,7 @@ void AudioSource::Play() {
   main_ = 0;
   if (!clip) return;  // a source without a clip plays nothing, as with an empty music slot
   main_ = audio->Start(*this, *clip, volume, loop, false);
+  audio->mixer().SetPitch(main_, pitch);
 }
 
 void AudioSource::Stop() {
@@ -86,6 +87,7 @@ void AudioSource::Update() {
   if (main_ != 0) {
     if (mixer.IsPlaying(main_)) {
       mixer.SetVolume(main_, volume);
+      mixer.SetPitch(main_, pitch);
       mixer.SetLoop(main_, loop);
     } else {
       main_ = 0;
@@ -103,6 +105,7 @@ void AudioSource::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);
   v.Field("clip", clip);
   v.Field("volume", volume);
+  v.Field("pitch", pitch);
   v.Field("loop", loop);
   v.Field("playOnAwake", playOnAwake);
 }

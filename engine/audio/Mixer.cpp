@@ -18,7 +18,7 @@ VoiceId Mixer::Play(std::shared_ptr<const SoundData> sound, float volume, bool l
   double step = static_cast<double>(sound->sampleRate) / sampleRate_;
   std::lock_guard lock(mutex_);
   VoiceId id = nextId_++;
-  voices_.push_back(Voice{id, std::move(sound), Clamp01(volume), loop, 0.0, step});
+  voices_.push_back(Voice{id, std::move(sound), Clamp01(volume), loop, 0.0, step, 1.0});
   return id;
 }
 
@@ -36,6 +36,12 @@ void Mixer::Stop(VoiceId id) {
 void Mixer::SetVolume(VoiceId id, float volume) {
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(id)) v->volume = Clamp01(volume);
+}
+
+void Mixer::SetPitch(VoiceId id, float pitch) {
+  const float p = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.f;
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) v->pitch = p;
 }
 
 void Mixer::SetLoop(VoiceId id, bool loop) {
@@ -79,6 +85,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float gain) const {
   const std::size_t count = s.frameCount();
   const double length = static_cast<double>(count);
   const float* src = s.samples.data();
+  const double step = v.step * v.pitch;
   for (int f = 0; f < frames; ++f) {
     if (v.position >= length) {
       if (!v.loop) return;
@@ -100,7 +107,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float gain) const {
       out[2 * f] += gain * left;
       out[2 * f + 1] += gain * right;
     }
-    v.position += v.step;
+    v.position += step;
   }
 }
 
@@ -117,7 +124,7 @@ void Mixer::Advance(int frames) {
   if (frames <= 0) return;
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_) {
-    v.position += v.step * frames;
+    v.position += v.step * v.pitch * frames;
     if (v.loop) v.position = std::fmod(v.position, static_cast<double>(v.sound->frameCount()));
   }
   std::erase_if(voices_, Finished);
