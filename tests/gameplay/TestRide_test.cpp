@@ -14,6 +14,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/runtime/GameSystems.h"
 #include "gameplay/TestRide.h"
+#include "gameplay/TestRideLook.h"
+#include "gameplay/TestRideScript.h"
+#include "riding/camera/PerfectMouseLook.h"
+
+#include "riding/audio/BicycleSoundRules.h"
 
 using namespace spokes;
 
@@ -30,6 +35,8 @@ class TestRideTest : public ::testing::Test {
   ~TestRideTest() override {
     TestRide::bicycleOverride = -1;
     TestRide::trackOverride.clear();
+    TestRide::scriptOverride.reset();
+    Input::state().Reset();
     PlayerPrefs::Close();
   }
   TestRide* Open() {
@@ -38,6 +45,16 @@ class TestRideTest : public ::testing::Test {
     engine.RunFrames(3);
     return FindObjectOfType<TestRide>();
   }
+  // The loudest sample of the next tenth of a second of what the game is playing.
+  static float MixedPeak() {
+    Mixer& mixer = AudioSystem::Current()->mixer();
+    std::vector<float> out(static_cast<std::size_t>(mixer.sampleRate() / 10 * mixer.channels()));
+    mixer.Mix(out.data(), mixer.sampleRate() / 10);
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    return peak;
+  }
+  static float Speed(const TestRide& ride) { return glm::length(ride.rider->rb->velocity()); }
   Engine engine;
 };
 
@@ -67,6 +84,94 @@ TEST_F(TestRideTest, HoldingTheForwardKeyRidesTheBicycleForward) {
   Input::state().KeyUp(KeyCode::UpArrow);
   engine.RunFrames(2);
   EXPECT_EQ(ride->forward->buttonPressed, 0);
+}
+
+TEST_F(TestRideTest, TheBicycleIsHeardWhileRidingAndSilentAtRest) {
+  TestRide::trackOverride = "Flat";
+  TestRide* ride = Open();
+  ASSERT_TRUE(ride && ride->rider);
+  engine.RunSeconds(2);  // settled on its wheels after the spawn
+  EXPECT_LT(Speed(*ride), kStillSpeed);
+  EXPECT_EQ(MixedPeak(), 0.f) << "standing still makes no sound";
+
+  Input::state().KeyDown(KeyCode::UpArrow);
+  engine.RunSeconds(4);
+  EXPECT_GT(MixedPeak(), 0.05f) << "pedalling along the road";
+  Input::state().KeyUp(KeyCode::UpArrow);
+  engine.RunSeconds(0.5);
+  EXPECT_GT(MixedPeak(), 0.02f) << "coasting";
+
+  Input::state().KeyDown(KeyCode::DownArrow);
+  for (int i = 0; i < 600 && Speed(*ride) > 0.1f; ++i) engine.RunFrames(1);
+  Input::state().KeyUp(KeyCode::DownArrow);
+  engine.RunSeconds(2);
+  EXPECT_LT(Speed(*ride), kStillSpeed);
+  EXPECT_EQ(MixedPeak(), 0.f) << "silent again once stopped";
+}
+
+TEST_F(TestRideTest, RidingButtonsClickWhenPressed) {
+  TestRide::trackOverride = "Flat";
+  TestRide* ride = Open();
+  ASSERT_TRUE(ride && ride->rider);
+  auto clicks = [] {
+    int n = 0;
+    for (const PlayedClip& c : AudioSystem::Current()->PlayedClips()) n += c.clip == "click";
+    return n;
+  };
+  TestRide::scriptOverride.reset();
+  auto* player = ride->gameObject()->AddComponent<TestRideScript>();
+  std::string error;
+  player->script = *RideScript::Parse("0:forward;0.5:none;1:forward+left", error);
+  player->ride = ride;
+  engine.RunSeconds(0.2);
+  EXPECT_EQ(clicks(), 1) << "a click on the press, not on the release";
+  engine.RunSeconds(1);
+  EXPECT_EQ(clicks(), 3);
+}
+
+TEST_F(TestRideTest, AScriptRidesThroughTheOnScreenButtons) {
+  TestRide::trackOverride = "Flat";
+  std::string error;
+  TestRide::scriptOverride = RideScript::Parse("0:forward;3:none", error);
+  TestRide* ride = Open();
+  ASSERT_TRUE(ride && ride->rider);
+  const Vector3 start = ride->rider->transform()->position();
+  engine.RunSeconds(1);
+  EXPECT_EQ(ride->forward->buttonPressed, 1);
+  engine.RunSeconds(2.5);
+  EXPECT_EQ(ride->forward->buttonPressed, 0) << "released at 3 s";
+  const Vector3 moved = ride->rider->transform()->position() - start;
+  EXPECT_GT(glm::dot(moved, ride->rider->transform()->forward()), 5.0f);
+}
+
+TEST_F(TestRideTest, DraggingTheViewLooksAroundButMovingTheMouseOrDraggingAButtonDoesNot) {
+  TestRide::trackOverride = "Flat";
+  TestRide* ride = Open();
+  ASSERT_TRUE(ride && ride->rider && ride->chaseCamera);
+  auto* look = ride->chaseCamera->GetComponent<PerfectMouseLook>();
+  ASSERT_NE(look, nullptr);
+  engine.RunSeconds(1);
+  InputState& in = Input::state();
+  auto drag = [&](Vector2 from, bool button) {
+    in.MouseMotion(from, {0, 0});
+    if (button) in.MouseButtonDown(0);
+    engine.RunFrames(1);
+    bool moved = false;
+    for (int i = 1; i <= 10; ++i) {
+      in.MouseMotion(from + Vector2(12.f * i, 0), {12, 0});
+      engine.RunFrames(1);
+      moved = moved || look->movement;
+    }
+    if (button) in.MouseButtonUp(0);
+    engine.RunSeconds(1);  // the pointer rests
+    return moved;
+  };
+  EXPECT_FALSE(drag({640, 300}, false)) << "moving the mouse over the view";
+  const Vector2 forwardButton{1280 - 40 - 75, 720 - 40 - 75};
+  EXPECT_FALSE(drag(forwardButton, true)) << "a drag that starts on a riding button";
+  EXPECT_TRUE(drag({640, 300}, true)) << "a drag over the view";
+  EXPECT_FALSE(look->movement) << "the chase has the camera back once the pointer rests";
+  EXPECT_FALSE(look->enabled());
 }
 
 TEST_F(TestRideTest, UnknownTrackIsReportedAndNothingIsSpawned) {
