@@ -15,13 +15,14 @@ const char* ObjectName(const AudioSource& s) {
   return s.gameObject() ? s.gameObject()->name.c_str() : "?";
 }
 
-// Sources on objects of a test engine without audio stay silent; one warning says why.
+// Sources in an engine without audio (the headless ride report, physics-only tests) stay
+// silent. That is how those runs are meant to be, so it is only a debug note, once.
 AudioSystem* System() {
   AudioSystem* audio = AudioSystem::Current();
-  static bool warned = false;
-  if (!audio && !warned) {
-    warned = true;
-    Log::Warn("audio: the engine has no AudioSystem; sounds are not played");
+  static bool noted = false;
+  if (!audio && !noted) {
+    noted = true;
+    Log::Debug("audio: the engine has no AudioSystem; sounds are not played");
   }
   return audio;
 }
