@@ -39,11 +39,13 @@ void TestRideScript::Press(const Ref<MobileButtonHandler>& button, int index, bo
   }
   auto* rect = button->GetComponent<RectTransform>();
   if (!rect) {
-    Log::Error("TestRideScript: the riding button '{}' is not on the screen", button->gameObject()->name);
+    Log::Error("TestRideScript: the riding button '{}' is not on the screen",
+               button->gameObject()->name);
     return;
   }
   const RectGeometry g = rect->geometry();
-  ui->InjectPointer(kPointerBase + index, g.LocalToScreen((g.localMin() + g.localMax()) * 0.5f), down);
+  ui->InjectPointer(kPointerBase + index, g.LocalToScreen((g.localMin() + g.localMax()) * 0.5f),
+                    down);
 }
 
 void TestRideScript::LogStep(double time, unsigned buttons) const {

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/TerrainCollider.h"
 
 namespace spokes {
@@ -18,11 +19,6 @@ constexpr float kLandingGap = 0.3f;
 // How fast the remembered downward speed fades, m/s per second: only the moments just before
 // touching down count toward the thud.
 constexpr float kFallMemoryDecay = 20;
-
-float MoveTowards(float current, float target, float maxDelta) {
-  if (std::abs(target - current) <= maxDelta) return target;
-  return current + (target > current ? maxDelta : -maxDelta);
-}
 
 // The player's effects volume, as the sound manager keeps it; full when there is none.
 float EffectsVolume() {
@@ -52,9 +48,7 @@ void BicycleSounds::Start() {
   if (!bicycle) bicycle = GetComponent<BicycleController>();
   if (!bicycle)
     Log::Error("BicycleSounds on '{}': no BicycleController to listen to", gameObject()->name);
-  for (AudioSource* loop :
-       {roadTyre.get(), dirtTyre.get(), freewheel.get(), pedalling.get(), brake.get(), wind.get()})
-    if (loop) loop->volume = 0;  // silent until the bicycle moves
+  Silence();  // until the bicycle moves
 }
 
 RideSoundState BicycleSounds::ReadState() const {
@@ -69,9 +63,15 @@ RideSoundState BicycleSounds::ReadState() const {
   return s;
 }
 
+void BicycleSounds::Silence() {
+  for (AudioSource* loop :
+       {roadTyre.get(), dirtTyre.get(), freewheel.get(), pedalling.get(), brake.get(), wind.get()})
+    if (loop) loop->volume = 0;
+}
+
 void BicycleSounds::Fade(AudioSource* source, const LoopSound& target, float gain, float dt) {
   if (!source) return;
-  source->volume = MoveTowards(source->volume, target.volume * gain, fadeRate * dt);
+  source->volume = Mathf::MoveTowards(source->volume, target.volume * gain, fadeRate * dt);
   source->pitch = target.pitch;
 }
 
@@ -109,9 +109,7 @@ void BicycleSounds::Update() {
 }
 
 void BicycleSounds::OnDisable() {
-  for (AudioSource* loop :
-       {roadTyre.get(), dirtTyre.get(), freewheel.get(), pedalling.get(), brake.get(), wind.get()})
-    if (loop) loop->volume = 0;
+  Silence();
 }
 
 void BicycleSounds::Fields(FieldVisitor& v) {

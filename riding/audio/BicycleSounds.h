@@ -36,6 +36,7 @@ class BicycleSounds : public Behaviour {
   RideSoundState ReadState() const;  // the bicycle's state as its sounds see it
 
  private:
+  void Silence();  // every loop at volume 0
   void Fade(AudioSource* source, const LoopSound& target, float gain, float dt);
   void Land(float gain, float dt);
 

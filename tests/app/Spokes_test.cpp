@@ -60,8 +60,9 @@ std::vector<std::vector<float>> ScriptPositions(const std::vector<std::string>& 
 }
 
 TEST_F(SpokesProgram, WindowedRideWithAScriptRidesForwardThroughTheButtons) {
-  auto run = RunSpokes("--track Flat --script '0:forward;3:none' --seconds 5 --width 640 --height 360" + DataDir(),
-                       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  auto run = RunSpokes(
+      "--track Flat --script '0:forward;3:none' --seconds 5 --width 640 --height 360" + DataDir(),
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
   const auto positions = ScriptPositions(run.lines);
   ASSERT_EQ(positions.size(), 2u) << ::testing::PrintToString(run.lines);
@@ -77,8 +78,9 @@ TEST_F(SpokesProgram, HelpListsTheOptions) {
   auto run = RunSpokes("--help");
   EXPECT_EQ(run.exitCode, 0);
   const std::string text = ::testing::PrintToString(run.lines);
-  for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--data-dir", "--screenshot",
-                             "--quality", "--bicycle", "--track", "--script", "ride"})
+  for (const char* option :
+       {"--headless", "--scene", "--frames", "--seconds", "--data-dir", "--screenshot", "--quality",
+        "--bicycle", "--track", "--script", "ride"})
     EXPECT_THAT(text, HasSubstr(option));
 }
 

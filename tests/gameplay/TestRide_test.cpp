@@ -10,9 +10,9 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/GameSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/runtime/GameSystems.h"
 #include "gameplay/TestRide.h"
 #include "gameplay/TestRideLook.h"
 #include "gameplay/TestRideScript.h"
@@ -107,6 +107,25 @@ TEST_F(TestRideTest, TheBicycleIsHeardWhileRidingAndSilentAtRest) {
   engine.RunSeconds(2);
   EXPECT_LT(Speed(*ride), kStillSpeed);
   EXPECT_EQ(MixedPeak(), 0.f) << "silent again once stopped";
+}
+
+TEST_F(TestRideTest, ADropLandsWithAThudAsLoudAsItWasHard) {
+  TestRide::trackOverride = "Drop";  // a 3 m drop off the end of a platform
+  TestRide* ride = Open();
+  ASSERT_TRUE(ride && ride->rider);
+  auto landings = [] {
+    std::vector<float> volumes;
+    for (const PlayedClip& c : AudioSystem::Current()->PlayedClips())
+      if (c.clip == "landing") volumes.push_back(c.volume);
+    return volumes;
+  };
+  engine.RunSeconds(2);
+  EXPECT_TRUE(landings().empty()) << "settling on the start after the spawn is no landing";
+  Input::state().KeyDown(KeyCode::UpArrow);
+  for (int i = 0; i < 60 * 30 && landings().empty(); ++i) engine.RunFrames(1);
+  const std::vector<float> heard = landings();
+  ASSERT_FALSE(heard.empty()) << "no thud at the bottom of the drop";
+  EXPECT_GT(heard.front(), 0.6f) << "3 m down lands at about 7.7 m/s: nearly full volume";
 }
 
 TEST_F(TestRideTest, RidingButtonsClickWhenPressed) {

@@ -80,8 +80,8 @@ void Synth::Normalize(float peak) {
 
 void Synth::MakeLoop(float seconds) {
   std::vector<float>& v = sound_.samples;
-  const auto fade = std::min(static_cast<std::size_t>(std::lround(seconds * sound_.sampleRate)),
-                             v.size() / 2);
+  const auto fade =
+      std::min(static_cast<std::size_t>(std::lround(seconds * sound_.sampleRate)), v.size() / 2);
   if (fade == 0) return;
   const std::size_t kept = v.size() - fade;
   for (std::size_t i = 0; i < fade; ++i) {

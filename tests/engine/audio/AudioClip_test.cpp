@@ -16,10 +16,12 @@ namespace {
 // The clips the game's scenes name; tools/clipgen generates them into the build tree.
 TEST(AudioClip, EveryGeneratedGameClipLoadsByNameAndIsAudible) {
   Engine engine;
-  const char* names[] = {
-      "click", "purchase", "coin", "checkpoint", "hit", "shout", "scream", "level_complete",
-      "lose",  "typing",   "nooo", "three",      "two", "one",   "go",
-      "tyre_road", "tyre_dirt", "freewheel", "pedalling", "brake", "wind", "landing"};
+  const char* names[] = {"click",     "purchase",  "coin",      "checkpoint",
+                         "hit",       "shout",     "scream",    "level_complete",
+                         "lose",      "typing",    "nooo",      "three",
+                         "two",       "one",       "go",        "tyre_road",
+                         "tyre_dirt", "freewheel", "pedalling", "brake",
+                         "wind",      "landing"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     std::shared_ptr<AudioClip> clip = Assets::Load<AudioClip>(name);

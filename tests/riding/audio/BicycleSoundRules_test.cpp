@@ -29,7 +29,9 @@ TEST(BicycleSoundRules, EachStateSoundsLikeABicycleDoingThat) {
   };
   const Case cases[] = {
       {"standing still", {0, 0, true, false, 0}, ""},
-      {"standing still pressing forward (pedals push, nothing rolls yet)", {0, 0, true, false, 1}, "p"},
+      {"standing still pressing forward (pedals push, nothing rolls yet)",
+       {0, 0, true, false, 1},
+       "p"},
       {"creeping below the still speed", {0.2f, 0.2f, true, false, 0}, ""},
       {"coasting slowly on the road", {3, 3, true, false, 0}, "rf"},
       {"pedalling on the road", {3, 3, true, false, 1}, "rp"},
