@@ -74,6 +74,11 @@ int Mixer::voiceCount() const {
   return static_cast<int>(voices_.size());
 }
 
+void Mixer::Skip(Voice& v, int frames) {
+  v.position += v.step * v.pitch * frames;
+  if (v.loop) v.position = std::fmod(v.position, static_cast<double>(v.sound->frameCount()));
+}
+
 bool Mixer::Finished(const Voice& v) {
   return !v.loop && v.position >= static_cast<double>(v.sound->frameCount());
 }
@@ -115,7 +120,14 @@ void Mixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
   std::fill(out, out + static_cast<std::size_t>(frames) * channels_, 0.f);
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_) MixVoice(v, out, frames, v.volume * master_);
+  for (Voice& v : voices_) {
+    const float gain = v.volume * master_;
+    // Faded-out loops (a bicycle's sounds at rest) only keep their place.
+    if (gain > 0)
+      MixVoice(v, out, frames, gain);
+    else
+      Skip(v, frames);
+  }
   std::erase_if(voices_, Finished);
   for (int i = 0; i < frames * channels_; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
@@ -123,10 +135,7 @@ void Mixer::Mix(float* out, int frames) {
 void Mixer::Advance(int frames) {
   if (frames <= 0) return;
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_) {
-    v.position += v.step * v.pitch * frames;
-    if (v.loop) v.position = std::fmod(v.position, static_cast<double>(v.sound->frameCount()));
-  }
+  for (Voice& v : voices_) Skip(v, frames);
   std::erase_if(voices_, Finished);
 }
 

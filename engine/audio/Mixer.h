@@ -55,6 +55,7 @@ class Mixer {
   };
 
   void MixVoice(Voice& v, float* out, int frames, float gain) const;
+  static void Skip(Voice& v, int frames);  // moves the voice along without sound
   static bool Finished(const Voice& v);
   Voice* Find(VoiceId id);
 

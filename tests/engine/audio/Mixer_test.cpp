@@ -68,6 +68,20 @@ TEST(Mixer, VolumesAreClampedToZeroOne) {
   }
 }
 
+TEST(Mixer, ASilencedVoiceKeepsItsPlaceAndEndsOnTime) {
+  Mixer m(100, 1);
+  VoiceId looped = m.Play(Sound({0.1f, 0.2f, 0.3f}), 0.f, true);
+  VoiceId once = m.Play(Sound({0.4f, 0.4f, 0.4f, 0.4f}), 0.f, false);
+  m.SetPitch(looped, 2.f);
+  EXPECT_FLOAT_EQ(MixFrames(m, 2)[1], 0.f);
+  m.SetVolume(looped, 1.f);
+  // Two frames at twice the speed moved it four frames on: 0.2 (frame 1 of the second pass).
+  EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.2f);
+  MixFrames(m, 2);
+  EXPECT_FALSE(m.IsPlaying(once)) << "silent, it still ends when its sound runs out";
+  EXPECT_TRUE(m.IsPlaying(looped));
+}
+
 TEST(Mixer, LoopingVoiceWrapsUntilStopped) {
   Mixer m(100, 1);
   VoiceId id = m.Play(Sound({0.1f, 0.2f, 0.3f}), 1.f, true);
