@@ -18,7 +18,7 @@
 #include "gameplay/TestRideScript.h"
 #include "riding/camera/PerfectMouseLook.h"
 
-#include "riding/audio/BicycleSoundRules.h"
+#include "riding/audio/BicycleSounds.h"
 
 using namespace spokes;
 
@@ -107,6 +107,23 @@ TEST_F(TestRideTest, TheBicycleIsHeardWhileRidingAndSilentAtRest) {
   engine.RunSeconds(2);
   EXPECT_LT(Speed(*ride), kStillSpeed);
   EXPECT_EQ(MixedPeak(), 0.f) << "silent again once stopped";
+}
+
+TEST_F(TestRideTest, TyresSoundOfTheGroundTheyRollOn) {
+  for (const char* track : {"Flat", "Bumpy"}) {
+    SCOPED_TRACE(track);
+    TestRide::trackOverride = track;
+    TestRide* ride = Open();
+    ASSERT_TRUE(ride && ride->rider);
+    auto* sounds = ride->rider->GetComponent<BicycleSounds>();
+    ASSERT_TRUE(sounds && sounds->roadTyre && sounds->dirtTyre);
+    Input::state().KeyDown(KeyCode::UpArrow);
+    engine.RunSeconds(3);
+    Input::state().KeyUp(KeyCode::UpArrow);
+    const bool dirt = std::string(track) == "Bumpy";  // a height field of loose ground
+    EXPECT_EQ(sounds->dirtTyre->volume > 0, dirt);
+    EXPECT_EQ(sounds->roadTyre->volume > 0, !dirt);
+  }
 }
 
 TEST_F(TestRideTest, ADropLandsWithAThudAsLoudAsItWasHard) {
