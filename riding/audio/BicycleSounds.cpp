@@ -96,16 +96,18 @@ void BicycleSounds::Land(float gain, float dt) {
 
 void BicycleSounds::Update() {
   if (!bicycle) return;
-  const float dt = Time::deltaTime();
+  // A paused ride (time scale 0) falls silent: its sounds fade out in real time and stay out.
+  const bool paused = Time::timeScale() <= 0;
+  const float dt = Time::unscaledDeltaTime();
   const float gain = EffectsVolume();
-  const RideSoundMix mix = MixRideSounds(ReadState(), tuning);
+  const RideSoundMix mix = paused ? RideSoundMix{} : MixRideSounds(ReadState(), tuning);
   Fade(roadTyre.get(), mix.road, gain, dt);
   Fade(dirtTyre.get(), mix.dirt, gain, dt);
   Fade(freewheel.get(), mix.freewheel, gain, dt);
   Fade(pedalling.get(), mix.pedalling, gain, dt);
   Fade(brake.get(), mix.brake, gain, dt);
   Fade(wind.get(), mix.wind, gain, dt);
-  Land(gain, dt);
+  if (!paused) Land(gain, Time::deltaTime());
 }
 
 void BicycleSounds::OnDisable() {

@@ -3,7 +3,7 @@
 // fades and pitches its looping sources to match: the tyres rolling (by speed, on road or dirt),
 // the freewheel ticking while coasting, the chain while pedalling, the brake, the wind at speed;
 // and it plays a landing thud as loud as the bicycle came down hard. Standing still, it is
-// silent. Every sound is scaled by the player's effects volume.
+// silent, and so is a paused ride. Every sound is scaled by the player's effects volume.
 #include <memory>
 
 #include "engine/audio/AudioClip.h"

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputSystem.h"
@@ -37,6 +38,7 @@ class TestRideTest : public ::testing::Test {
     TestRide::trackOverride.clear();
     TestRide::scriptOverride.reset();
     Input::state().Reset();
+    Time::SetTimeScale(1);
     PlayerPrefs::Close();
   }
   TestRide* Open() {
@@ -97,12 +99,21 @@ TEST_F(TestRideTest, TheBicycleIsHeardWhileRidingAndSilentAtRest) {
   Input::state().KeyDown(KeyCode::UpArrow);
   engine.RunSeconds(4);
   EXPECT_GT(MixedPeak(), 0.05f) << "pedalling along the road";
+  Time::SetTimeScale(0);
+  engine.RunFrames(30);  // half a second of real time; game time stands still
+  EXPECT_EQ(MixedPeak(), 0.f) << "a paused ride is silent";
+  Time::SetTimeScale(1);
+  engine.RunSeconds(0.5);
+  EXPECT_GT(MixedPeak(), 0.05f) << "and sounds again when it goes on";
   Input::state().KeyUp(KeyCode::UpArrow);
   engine.RunSeconds(0.5);
   EXPECT_GT(MixedPeak(), 0.02f) << "coasting";
 
   Input::state().KeyDown(KeyCode::DownArrow);
-  for (int i = 0; i < 600 && Speed(*ride) > 0.1f; ++i) engine.RunFrames(1);
+  auto forwardSpeed = [ride] {
+    return glm::dot(ride->rider->rb->velocity(), ride->rider->transform()->forward());
+  };
+  for (int i = 0; i < 600 && forwardSpeed() > 0; ++i) engine.RunFrames(1);  // until it stops
   Input::state().KeyUp(KeyCode::DownArrow);
   engine.RunSeconds(2);
   EXPECT_LT(Speed(*ride), kStillSpeed);
