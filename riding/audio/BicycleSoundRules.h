@@ -20,7 +20,7 @@ struct RideSoundTuning {
   float freewheelVolume = 0.35f;
   float freewheelSpeed = 5;  // m/s at which the ticking plays at its recorded rate
   float pedalVolume = 0.4f;
-  float brakeVolume = 0.5f;
+  float brakeVolume = 0.4f;
   float brakeFullSpeed = 6;  // m/s at which the brake is at full volume
   float windVolume = 0.45f;
   float windStartSpeed = 4;  // m/s below which there is no wind
