@@ -34,14 +34,7 @@ bool MultiAimConstraint::WeightedPoint(Vector3& out) const {
 }
 
 bool MultiAimConstraint::Bind() {
-  if (!constrainedObject) {
-    Fail("constrainedObject", "missing");
-    return false;
-  }
-  if (sources.empty() || !sources.front().object) {
-    Fail("sources", "needs at least one source object");
-    return false;
-  }
+  if (!CheckFollowing(constrainedObject, sources)) return false;
   if (glm::length(aimAxis) < 1e-6f) {
     Fail("aimAxis", "must not be zero");
     return false;

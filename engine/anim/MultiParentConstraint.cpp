@@ -14,14 +14,7 @@ void MultiParentConstraint::Fields(FieldVisitor& v) {
 }
 
 bool MultiParentConstraint::Bind() {
-  if (!constrainedObject) {
-    Fail("constrainedObject", "missing");
-    return false;
-  }
-  if (sources.empty() || !sources.front().object) {
-    Fail("sources", "needs at least one source object");
-    return false;
-  }
+  if (!CheckFollowing(constrainedObject, sources)) return false;
   offsets_.clear();
   const Vector3 p = constrainedObject->position();
   const Quaternion q = constrainedObject->rotation();

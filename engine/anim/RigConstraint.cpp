@@ -38,6 +38,19 @@ void RigConstraint::Fail(const char* field, const char* what) {
              field, what);
 }
 
+bool RigConstraint::CheckFollowing(const Ref<Transform>& constrained,
+                                   const std::vector<WeightedTransform>& sources) {
+  if (!constrained) {
+    Fail("constrainedObject", "missing");
+    return false;
+  }
+  if (sources.empty() || !sources.front().object) {
+    Fail("sources", "needs at least one source object");
+    return false;
+  }
+  return true;
+}
+
 void RigConstraint::Evaluate() {
   if (!bound_ && !failed_) bound_ = Bind();
   if (!bound_) return;
