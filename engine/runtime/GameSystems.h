@@ -1,7 +1,8 @@
 #pragma once
 // The engine systems every run of the game needs after input (and, windowed, after the window's
-// event pump and renderer): physics, scene loading, the UI and sound. The app, the tests that run
-// real scenes and the benchmarks all set an engine up through here, so they run the same thing.
+// event pump and renderer): physics, scene loading, animation, the UI and sound. The app, the
+// tests that run real scenes and the benchmarks all set an engine up through here, so they run
+// the same thing.
 namespace spokes {
 
 class Engine;
