@@ -248,6 +248,7 @@ TEST_F(PrefsStoreTest, AnotherProgramsDatabaseIsKeptAside) {
 }
 
 TEST_F(PrefsStoreTest, SetAsideNeverOverwritesAnEarlierOne) {
+  LogCapture errors;
   WriteFile(File(), "first bad file, definitely not SQLite");
   auto store = PrefsStore::Open(File());
   ASSERT_TRUE(store);
@@ -262,6 +263,7 @@ TEST_F(PrefsStoreTest, SetAsideNeverOverwritesAnEarlierOne) {
   for (const fs::path& file : SetAsideFiles()) contents.push_back(ReadFile(file));
   EXPECT_THAT(contents, ::testing::UnorderedElementsAre("first bad file, definitely not SQLite",
                                                         "second bad file, also not SQLite at all"));
+  EXPECT_EQ(errors.Count("is unreadable (not an SQLite database); kept it as"), 2u);
 }
 
 TEST_F(PrefsStoreTest, ALeftoverLogOfADamagedFileMovesAsideWithIt) {
@@ -272,8 +274,10 @@ TEST_F(PrefsStoreTest, ALeftoverLogOfADamagedFileMovesAsideWithIt) {
   // A left-over log beside a main file that is no database at all.
   WriteFile(File(), std::string(8192, '\x33'));
   WriteFile(File().string() + "-wal", "left-over log");
+  LogCapture errors;
   auto store = PrefsStore::Open(File());
   ASSERT_TRUE(store);
+  EXPECT_TRUE(errors.Contains("is unreadable (not an SQLite database)"));
   EXPECT_FALSE(store->HasKey("Currency"));
   const std::vector<fs::path> aside = SetAsideFiles();
   ASSERT_EQ(aside.size(), 1u);
@@ -297,8 +301,10 @@ TEST_F(PrefsStoreTest, ADamagedStoreIsKeptWithItsLogUntouched) {
   WriteFile(copy, main);
   WriteFile(copy.string() + "-wal", log);
 
+  LogCapture errors;
   auto store = PrefsStore::Open(copy);
   ASSERT_TRUE(store);
+  EXPECT_TRUE(errors.Contains("copy.db is unreadable"));
   std::vector<fs::path> aside;
   for (const auto& entry : fs::directory_iterator(folder_.path())) {
     if (entry.path().filename().string().starts_with("copy.db.corrupt-"))
