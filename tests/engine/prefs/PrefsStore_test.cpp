@@ -1,7 +1,9 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -10,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "engine/log/LogCapture.h"
 #include "tests/engine/prefs/TempFolder.h"
@@ -322,6 +325,29 @@ TEST_F(PrefsStoreTest, UnusableLocationFailsWithTheReasonLogged) {
   EXPECT_EQ(PrefsStore::Open(folder_ / "not-a-folder" / "prefs.db"), nullptr);
   EXPECT_TRUE(errors.Contains("not-a-folder"));
   EXPECT_TRUE(fs::is_regular_file(folder_ / "not-a-folder")) << "nothing was moved or removed";
+}
+
+// Opening a FIFO for reading waits for a writer that never comes: the store must look at the
+// file's type first. Run in a thread so that a regression fails the test instead of hanging it.
+TEST_F(PrefsStoreTest, ANonRegularFileIsRefusedWithoutOpeningIt) {
+  for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-journal"}) {
+    SCOPED_TRACE(name);
+    const fs::path fifo = folder_ / name;
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    LogCapture errors;
+    auto opened = std::async(std::launch::async, [&] { return PrefsStore::Open(File()); });
+    ASSERT_EQ(opened.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "opening the store blocked on the FIFO";
+    EXPECT_EQ(opened.get(), nullptr);
+    EXPECT_TRUE(errors.Contains(std::string(name) + " is a FIFO")) << "the reason names the file";
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO is left where it is";
+    EXPECT_TRUE(SetAsideFiles().empty());
+    fs::remove(fifo);
+  }
+  fs::create_directory(File());
+  LogCapture errors;
+  EXPECT_EQ(PrefsStore::Open(File()), nullptr);
+  EXPECT_TRUE(errors.Contains("is a folder"));
 }
 
 }  // namespace
