@@ -1,24 +1,20 @@
 // scripts/check-layers on small fixture trees: each broken include rule fails it and is named.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
+
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
-
-struct CheckRun {
-  int exitCode = -1;
-  std::string output;
-};
 
 // A tree of three modules that keeps every rule: physics wraps Bullet, riding uses physics.
 Files SoundTree() {
@@ -44,30 +40,26 @@ class CheckLayers : public ::testing::Test {
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
   ~CheckLayers() override { fs::remove_all(root_); }
 
-  CheckRun Run(const Files& files) {
+  // Writes the files into a fresh tree and runs the check on it; the output in one text.
+  std::pair<int, std::string> Run(const Files& files) {
     fs::remove_all(root_);
     for (const auto& [path, text] : files) {
       fs::create_directories((root_ / path).parent_path());
       std::ofstream(root_ / path) << text;
     }
-    CheckRun run;
-    const std::string command =
-        std::string(SPOKES_SOURCE_DIR) + "/scripts/check-layers " + root_.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const spokes::test::ProgramRun run =
+        spokes::test::RunCommand(std::string(SPOKES_SOURCE_DIR) + "/scripts/check-layers " + root_.string());
+    std::string output;
+    for (const std::string& line : run.lines) output += line + "\n";
+    return {run.exitCode, output};
   }
 
   fs::path root_;
 };
 
 TEST_F(CheckLayers, ASoundTreePasses) {
-  const CheckRun run = Run(SoundTree());
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const auto [exitCode, output] = Run(SoundTree());
+  EXPECT_EQ(exitCode, 0) << output;
 }
 
 TEST_F(CheckLayers, EachBrokenRuleFailsAndIsNamedWithItsFileAndLine) {
@@ -108,9 +100,9 @@ TEST_F(CheckLayers, EachBrokenRuleFailsAndIsNamedWithItsFileAndLine) {
     SCOPED_TRACE(c.rule);
     Files files = SoundTree();
     for (const auto& [path, text] : c.change) files[path] = text;
-    const CheckRun run = Run(files);
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_THAT(run.output, ::testing::HasSubstr(c.says));
+    const auto [exitCode, output] = Run(files);
+    EXPECT_EQ(exitCode, 1) << output;
+    EXPECT_THAT(output, ::testing::HasSubstr(c.says));
   }
 }
 
