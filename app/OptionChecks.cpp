@@ -30,13 +30,17 @@ const CLI::Validator& NonEmpty() {
 }
 
 std::optional<std::string> RideChoiceError(int bicycle, const std::string& track) {
-  // The ride takes a scene name ("TrackRamp") or a track name as the ride report spells it ("Ramp").
-  if (!track.empty() && !SceneManager::SceneExists(track) && !SceneManager::SceneExists("Track" + track))
-    return "--track: no track named '" + track + "' (looked in " + (Content::Root() / "scenes").string() + ")";
+  // The ride takes a scene name ("TrackRamp") or a track name as the ride report spells it
+  // ("Ramp").
+  if (!track.empty() && !SceneManager::SceneExists(track) &&
+      !SceneManager::SceneExists("Track" + track))
+    return "--track: no track named '" + track + "' (looked in " +
+           (Content::Root() / "scenes").string() + ")";
   if (bicycle >= 0) {
     const std::string path = BicycleTemplatePath(bicycle);
     std::error_code ec;
-    if (!IsSafeContentName(path) || !std::filesystem::is_regular_file(Content::TemplatePath(path), ec))
+    if (!IsSafeContentName(path) ||
+        !std::filesystem::is_regular_file(Content::TemplatePath(path), ec))
       return "--bicycle: no bicycle " + std::to_string(bicycle) + " (looked for " +
              Content::TemplatePath(path).string() + ")";
   }

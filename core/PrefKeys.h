@@ -25,14 +25,20 @@ struct PrefKey {
   }
 
   static T Read(const std::string& key, const T& absent) {
-    if constexpr (std::is_same_v<T, int>) return PlayerPrefs::GetInt(key, absent);
-    else if constexpr (std::is_same_v<T, float>) return PlayerPrefs::GetFloat(key, absent);
-    else return PlayerPrefs::GetString(key, absent);
+    if constexpr (std::is_same_v<T, int>)
+      return PlayerPrefs::GetInt(key, absent);
+    else if constexpr (std::is_same_v<T, float>)
+      return PlayerPrefs::GetFloat(key, absent);
+    else
+      return PlayerPrefs::GetString(key, absent);
   }
   static bool Write(const std::string& key, const T& value) {
-    if constexpr (std::is_same_v<T, int>) return PlayerPrefs::SetInt(key, value);
-    else if constexpr (std::is_same_v<T, float>) return PlayerPrefs::SetFloat(key, value);
-    else return PlayerPrefs::SetString(key, value);
+    if constexpr (std::is_same_v<T, int>)
+      return PlayerPrefs::SetInt(key, value);
+    else if constexpr (std::is_same_v<T, float>)
+      return PlayerPrefs::SetFloat(key, value);
+    else
+      return PlayerPrefs::SetString(key, value);
   }
 };
 
@@ -63,8 +69,8 @@ inline constexpr PrefKey<int> kCurrency{"Currency", 0};
 inline constexpr PrefKey<int> kCoins{"Coins", 0};
 
 // Settings. "Sound" and "Controls" are written with these values by the main menu's first start.
-inline constexpr PrefKey<float> kSound{"Sound", 1.0f};      // master volume
-inline constexpr PrefKey<int> kControls{"Controls", 0};     // 0 buttons, 1 tilt, 2 steering wheel
+inline constexpr PrefKey<float> kSound{"Sound", 1.0f};   // master volume
+inline constexpr PrefKey<int> kControls{"Controls", 0};  // 0 buttons, 1 tilt, 2 steering wheel
 inline constexpr PrefKey<int> kQualityLevel{"QualityLevel", 2};  // 1 low, 2 medium, 3 high
 inline constexpr PrefKey<int> kPrivacyPolicy{"PrivacyPolicy", 0};
 inline constexpr PrefKey<float> kSoundVolume{"SoundVolume", 1.0f};  // sound-effects channel

@@ -6,8 +6,8 @@
 namespace spokes {
 
 struct RunLimit {
-  int frames = 0;       // > 0: stop after this many frames
-  double seconds = 0;   // > 0 (and no frames): stop once this much unscaled time has passed
+  int frames = 0;      // > 0: stop after this many frames
+  double seconds = 0;  // > 0 (and no frames): stop once this much unscaled time has passed
 
   bool any() const { return frames > 0 || seconds > 0; }
   // `framesRun` counts the frames since the run started; `time` is the engine's clock.

@@ -36,8 +36,9 @@ Files SoundTree() {
 class CheckLayers : public ::testing::Test {
  protected:
   CheckLayers()
-      : root_(fs::temp_directory_path() / ("spokes-layers-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
+      : root_(fs::temp_directory_path() /
+              ("spokes-layers-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
   ~CheckLayers() override { fs::remove_all(root_); }
 
   // Writes the files into a fresh tree and runs the check on it; the output in one text.
@@ -47,8 +48,8 @@ class CheckLayers : public ::testing::Test {
       fs::create_directories((root_ / path).parent_path());
       std::ofstream(root_ / path) << text;
     }
-    const spokes::test::ProgramRun run =
-        spokes::test::RunCommand(std::string(SPOKES_SOURCE_DIR) + "/scripts/check-layers " + root_.string());
+    const spokes::test::ProgramRun run = spokes::test::RunCommand(
+        std::string(SPOKES_SOURCE_DIR) + "/scripts/check-layers " + root_.string());
     std::string output;
     for (const std::string& line : run.lines) output += line + "\n";
     return {run.exitCode, output};
@@ -70,7 +71,8 @@ TEST_F(CheckLayers, EachBrokenRuleFailsAndIsNamedWithItsFileAndLine) {
   };
   const Case cases[] = {
       {"game code includes a wrapped library",
-       {{"riding/Wheel.cpp", "#include <vector>\n#include <BulletDynamics/Dynamics/btRigidBody.h>\n"}},
+       {{"riding/Wheel.cpp",
+         "#include <vector>\n#include <BulletDynamics/Dynamics/btRigidBody.h>\n"}},
        "riding/Wheel.cpp:2: game code includes <BulletDynamics/Dynamics/btRigidBody.h>"},
       {"game code includes SQLite",
        {{"riding/Save.cpp", "#include <sqlite3.h>\n"}},

@@ -37,7 +37,8 @@ inline ProgramRun RunCommand(const std::string& commandLine) {
 
 // `prefix` goes before the program (e.g. "env -u DISPLAY").
 inline ProgramRun RunSpokes(const std::string& arguments, const std::string& prefix = "") {
-  return RunCommand((prefix.empty() ? "" : prefix + " ") + std::string(SPOKES_BINARY) + " " + arguments);
+  return RunCommand((prefix.empty() ? "" : prefix + " ") + std::string(SPOKES_BINARY) + " " +
+                    arguments);
 }
 
 }  // namespace spokes::test

@@ -29,7 +29,8 @@ class UnexpectedErrorListener : public ::testing::EmptyTestEventListener {
     constexpr std::size_t kShown = 10;
     std::string text;
     for (std::size_t i = 0; i < entries.size() && i < kShown; ++i) text += "\n  " + entries[i].text;
-    if (entries.size() > kShown) text += "\n  ... and " + std::to_string(entries.size() - kShown) + " more";
+    if (entries.size() > kShown)
+      text += "\n  ... and " + std::to_string(entries.size() - kShown) + " more";
     ADD_FAILURE() << entries.size()
                   << " unexpected error(s) logged (a test that expects errors captures them with "
                      "LogCapture and asserts them):"
