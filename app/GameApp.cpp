@@ -1,10 +1,13 @@
 #include "app/GameApp.h"
 
+#include "app/OptionChecks.h"
+
 #include <chrono>
 #include <iostream>
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/RunLimit.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/WindowedBackend.h"
 #include "engine/runtime/GameSystems.h"
@@ -22,10 +25,8 @@ namespace {
 // The frame length of headless runs: fixed, so two runs are identical.
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
-// Whether a run asked to stop after a number of frames or of game seconds has got there.
 bool LimitReached(const Engine& engine, const AppOptions& options, int frame) {
-  if (options.frames > 0) return frame >= options.frames;
-  return options.seconds > 0 && engine.time().time >= options.seconds - 1e-9;
+  return RunLimit{options.frames, options.seconds}.Reached(engine.time(), frame);
 }
 
 int RunHeadless(Engine& engine, const AppOptions& options) {
@@ -94,6 +95,10 @@ int RunGame(const AppOptions& options) {
     }
   }
   if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
+  if (auto error = RideChoiceError(options.bicycle, options.track)) {
+    std::cerr << "spokes: " << *error << "\n";
+    return 2;
+  }
   if (!SetUpServices(options)) return 2;
   Engine engine;
   // Input first: a frame's events must count for that frame.

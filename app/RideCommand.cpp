@@ -1,5 +1,7 @@
 #include "app/RideCommand.h"
 
+#include "app/OptionChecks.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cmath>
@@ -77,9 +79,11 @@ int RunRideCommand(int argc, char** argv) {
                  "Buttons held from game times on, e.g. 0:forward;4:forward+right;8:backward;12:none")
       ->capture_default_str();
   cli.add_option("--seconds", seconds, "Game seconds to ride")
+      ->check(FiniteNumber())
       ->check(CLI::Range(0.5, 3600.0))
       ->capture_default_str();
   cli.add_option("--interval", interval, "Game seconds between report lines (whole frames of 1/60 s)")
+      ->check(FiniteNumber())
       ->check(CLI::Range(1.0 / 60.0, 60.0))
       ->capture_default_str();
   try {

@@ -6,14 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 namespace spokes {
 
-int Data_Container::Coins() const { return PlayerPrefs::GetInt(PrefKeys::kCurrency, 0); }
+int Data_Container::Coins() const { return PrefKeys::kCurrency.Get(); }
 
 void Data_Container::SetCoins(int value) {
-  PlayerPrefs::SetInt(PrefKeys::kCurrency, value);
+  PrefKeys::kCurrency.Set(value);
   onCoinsUpdate.Invoke();
 }
 

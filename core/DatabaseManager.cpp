@@ -1,11 +1,8 @@
 #include "core/DatabaseManager.h"
 
-#include <string>
-
 #include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 namespace spokes {
 
@@ -17,32 +14,20 @@ void DatabaseManager::Awake() {
   DontDestroyOnLoad(gameObject());
 }
 
-int DatabaseManager::GetCurrentMode() { return PlayerPrefs::GetInt(PrefKeys::kMode, 0); }
-void DatabaseManager::SetCurrentMode(int i) { PlayerPrefs::SetInt(PrefKeys::kMode, i); }
-int DatabaseManager::GetCurrentLevel() { return PlayerPrefs::GetInt(PrefKeys::kCurrentLevel, 0); }
-void DatabaseManager::SetCurrentLevel(int i) { PlayerPrefs::SetInt(PrefKeys::kCurrentLevel, i); }
-int DatabaseManager::GetCurrentVehicle() { return PlayerPrefs::GetInt(PrefKeys::kCurrentVehicle, 0); }
-void DatabaseManager::SetCurrentVehicle(int i) { PlayerPrefs::SetInt(PrefKeys::kCurrentVehicle, i); }
-int DatabaseManager::GetStuntsLevelsUnlocked() { return PlayerPrefs::GetInt(PrefKeys::kLevelsUnlocked, 0); }
-void DatabaseManager::SetStuntsLevelsUnlocked(int i) { PlayerPrefs::SetInt(PrefKeys::kLevelsUnlocked, i); }
-int DatabaseManager::GetLevelsUnlockedOffRoad() {
-  return PlayerPrefs::GetInt(PrefKeys::kLevelsUnlockedOffRoad, 0);
-}
-void DatabaseManager::SetLevelsUnlockedOffRoad(int i) {
-  PlayerPrefs::SetInt(PrefKeys::kLevelsUnlockedOffRoad, i);
-}
-int DatabaseManager::GetLevelsUnlockedOffRoadRacing() {
-  return PlayerPrefs::GetInt(PrefKeys::kLevelsUnlockedOffRoadRacing, 0);
-}
-void DatabaseManager::SetLevelsUnlockedOffRoadRacing(int i) {
-  PlayerPrefs::SetInt(PrefKeys::kLevelsUnlockedOffRoadRacing, i);
-}
-int DatabaseManager::GetVehicleUnlocked(int i) {
-  return PlayerPrefs::GetInt(PrefKeys::kVehiclePrefix + std::to_string(i), 0);
-}
-void DatabaseManager::SetVehicleUnlocked(int i) {
-  PlayerPrefs::SetInt(PrefKeys::kVehiclePrefix + std::to_string(i), 1);
-}
+int DatabaseManager::GetCurrentMode() { return PrefKeys::kMode.Get(); }
+void DatabaseManager::SetCurrentMode(int i) { PrefKeys::kMode.Set(i); }
+int DatabaseManager::GetCurrentLevel() { return PrefKeys::kCurrentLevel.Get(); }
+void DatabaseManager::SetCurrentLevel(int i) { PrefKeys::kCurrentLevel.Set(i); }
+int DatabaseManager::GetCurrentVehicle() { return PrefKeys::kCurrentVehicle.Get(); }
+void DatabaseManager::SetCurrentVehicle(int i) { PrefKeys::kCurrentVehicle.Set(i); }
+int DatabaseManager::GetStuntsLevelsUnlocked() { return PrefKeys::kLevelsUnlocked.Get(); }
+void DatabaseManager::SetStuntsLevelsUnlocked(int i) { PrefKeys::kLevelsUnlocked.Set(i); }
+int DatabaseManager::GetLevelsUnlockedOffRoad() { return PrefKeys::kLevelsUnlockedOffRoad.Get(); }
+void DatabaseManager::SetLevelsUnlockedOffRoad(int i) { PrefKeys::kLevelsUnlockedOffRoad.Set(i); }
+int DatabaseManager::GetLevelsUnlockedOffRoadRacing() { return PrefKeys::kLevelsUnlockedOffRoadRacing.Get(); }
+void DatabaseManager::SetLevelsUnlockedOffRoadRacing(int i) { PrefKeys::kLevelsUnlockedOffRoadRacing.Set(i); }
+int DatabaseManager::GetVehicleUnlocked(int i) { return PrefKeys::kVehicle.Get(i); }
+void DatabaseManager::SetVehicleUnlocked(int i) { PrefKeys::kVehicle.Set(i, 1); }
 
 }  // namespace spokes
 

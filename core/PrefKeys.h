@@ -1,26 +1,88 @@
 #pragma once
-// The names of the persisted keys (their types and absent values are in DatabaseManager and
-// Data_Container, and in the classes that own the rest).
-namespace spokes::PrefKeys {
+// Every persisted key of the game, with its type and the value a read gives while the key was
+// never written. Every reader and writer goes through this table: `PrefKeys::kMode.Get()`,
+// `PrefKeys::kVehicle.Set(2, 1)`; nothing names a key by a bare string.
+#include <string>
+#include <string_view>
+#include <type_traits>
 
-inline constexpr const char* kMode = "Mode";
-inline constexpr const char* kCurrentLevel = "CurrentLevel";
-inline constexpr const char* kCurrentVehicle = "CurrentVehicle";
-inline constexpr const char* kLevelsUnlocked = "LevelsUnlocked";
-inline constexpr const char* kLevelsUnlockedOffRoad = "LevelsUnlockedOffRoad";
-inline constexpr const char* kLevelsUnlockedOffRoadRacing = "LevelsUnlockedOffRoadRacing";
-inline constexpr const char* kVehiclePrefix = "Vehicle";
-inline constexpr const char* kCurrency = "Currency";
-inline constexpr const char* kCoins = "Coins";
-inline constexpr const char* kSound = "Sound";
-inline constexpr const char* kControls = "Controls";
-inline constexpr const char* kQualityLevel = "QualityLevel";
-inline constexpr const char* kPrivacyPolicy = "PrivacyPolicy";
-inline constexpr const char* kSoundVolume = "SoundVolume";
-inline constexpr const char* kIsConsentSetted = "IsConsentSetted";
-inline constexpr const char* kConsentValue = "ConsentValue";
-inline constexpr const char* kGetWatchVideoPrefix = "GetWatchVideo";
-inline constexpr const char* kIsUnlockedPrefix = "isUnlocked";
-inline constexpr const char* kIsAchievementClaimedPrefix = "isAchievementClaimed";
+#include "engine/prefs/PlayerPrefs.h"
 
-}  // namespace spokes::PrefKeys
+namespace spokes {
+
+// One key of type T (int, float or std::string).
+template <class T>
+struct PrefKey {
+  std::string_view name;
+  T absent;  // what Get returns while the key was never written
+
+  T Get() const { return Read(std::string(name), absent); }
+  bool Set(const T& value) const { return Write(std::string(name), value); }
+  bool Exists() const { return PlayerPrefs::HasKey(name); }
+  // Writes the absent value unless the key holds one already (a setting's first start).
+  void WriteIfAbsent() const {
+    if (!Exists()) Set(absent);
+  }
+
+  static T Read(const std::string& key, const T& absent) {
+    if constexpr (std::is_same_v<T, int>)
+      return PlayerPrefs::GetInt(key, absent);
+    else if constexpr (std::is_same_v<T, float>)
+      return PlayerPrefs::GetFloat(key, absent);
+    else
+      return PlayerPrefs::GetString(key, absent);
+  }
+  static bool Write(const std::string& key, const T& value) {
+    if constexpr (std::is_same_v<T, int>)
+      return PlayerPrefs::SetInt(key, value);
+    else if constexpr (std::is_same_v<T, float>)
+      return PlayerPrefs::SetFloat(key, value);
+    else
+      return PlayerPrefs::SetString(key, value);
+  }
+};
+
+// A family of keys named by a prefix followed by an index in decimal ("Vehicle2").
+template <class T>
+struct IndexedPrefKey {
+  std::string_view prefix;
+  T absent;
+
+  std::string Name(int index) const { return std::string(prefix) + std::to_string(index); }
+  T Get(int index) const { return PrefKey<T>::Read(Name(index), absent); }
+  bool Set(int index, const T& value) const { return PrefKey<T>::Write(Name(index), value); }
+};
+
+namespace PrefKeys {
+
+// Progress (DatabaseManager).
+inline constexpr PrefKey<int> kMode{"Mode", 0};                  // a GameMode
+inline constexpr PrefKey<int> kCurrentLevel{"CurrentLevel", 0};  // in the current mode's numbering
+inline constexpr PrefKey<int> kCurrentVehicle{"CurrentVehicle", 0};
+inline constexpr PrefKey<int> kLevelsUnlocked{"LevelsUnlocked", 0};  // unlock value of Stunts
+inline constexpr PrefKey<int> kLevelsUnlockedOffRoad{"LevelsUnlockedOffRoad", 0};
+inline constexpr PrefKey<int> kLevelsUnlockedOffRoadRacing{"LevelsUnlockedOffRoadRacing", 0};
+inline constexpr IndexedPrefKey<int> kVehicle{"Vehicle", 0};  // 1 once bicycle N was bought
+
+// Coins: the wallet (Data_Container only) and the coin store's separate counter.
+inline constexpr PrefKey<int> kCurrency{"Currency", 0};
+inline constexpr PrefKey<int> kCoins{"Coins", 0};
+
+// Settings. "Sound" and "Controls" are written with these values by the main menu's first start.
+inline constexpr PrefKey<float> kSound{"Sound", 1.0f};   // master volume
+inline constexpr PrefKey<int> kControls{"Controls", 0};  // 0 buttons, 1 tilt, 2 steering wheel
+inline constexpr PrefKey<int> kQualityLevel{"QualityLevel", 2};  // 1 low, 2 medium, 3 high
+inline constexpr PrefKey<int> kPrivacyPolicy{"PrivacyPolicy", 0};
+inline constexpr PrefKey<float> kSoundVolume{"SoundVolume", 1.0f};  // sound-effects channel
+
+// Advertising consent.
+inline constexpr PrefKey<int> kIsConsentSetted{"IsConsentSetted", 0};
+inline constexpr PrefKey<int> kConsentValue{"ConsentValue", 0};  // 1 given, 0 refused
+
+// Rewards and achievements, per video offer or achievement id.
+inline constexpr IndexedPrefKey<int> kGetWatchVideo{"GetWatchVideo", 0};
+inline constexpr IndexedPrefKey<int> kIsUnlocked{"isUnlocked", 0};
+inline constexpr IndexedPrefKey<int> kIsAchievementClaimed{"isAchievementClaimed", 0};
+
+}  // namespace PrefKeys
+}  // namespace spokes

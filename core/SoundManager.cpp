@@ -5,7 +5,6 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/log/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 namespace spokes {
 
@@ -15,7 +14,7 @@ void SoundManager::Awake() {
   else
     Destroy(gameObject());
   if (bgAudioSource) bgAudioSource->volume = kMusicVolume;
-  if (soundsAudioSource) soundsAudioSource->volume = PlayerPrefs::GetFloat(PrefKeys::kSoundVolume, 1.0f);
+  if (soundsAudioSource) soundsAudioSource->volume = PrefKeys::kSoundVolume.Get();
   DontDestroyOnLoad(gameObject());
 }
 

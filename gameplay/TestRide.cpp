@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "core/DatabaseManager.h"
+#include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -32,7 +32,7 @@ int TestRide::ChosenBicycle() const {
   if (bicycleOverride >= 0) return bicycleOverride;
   if (bicycle >= 0) return bicycle;
   if (DatabaseManager::instance) return DatabaseManager::instance->GetCurrentVehicle();
-  return PlayerPrefs::GetInt("CurrentVehicle", 0);
+  return PrefKeys::kCurrentVehicle.Get();
 }
 
 void TestRide::Start() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/Asset.h"
 
@@ -115,9 +116,14 @@ void Engine::RunFrames(int n, double frameDuration) {
   for (int i = 0; i < n; ++i) Frame(frameDuration);
 }
 
-void Engine::RunSeconds(double gameSeconds, double frameDuration) {
-  const double end = time_.time + gameSeconds - 1e-9;
-  while (time_.time < end) Frame(frameDuration);
+void Engine::RunSeconds(double seconds, double frameDuration) {
+  if (!std::isfinite(seconds) || seconds < 0 || !std::isfinite(frameDuration) || frameDuration <= 0) {
+    Log::Error("Engine::RunSeconds: cannot run {} s in frames of {} s", seconds, frameDuration);
+    return;
+  }
+  // Unscaled time, so that a paused game (time scale 0) still reaches the end.
+  const double end = time_.unscaledTime + seconds - 1e-9;
+  while (time_.unscaledTime < end) Frame(frameDuration);
 }
 
 void Engine::RunStarts() {

@@ -31,7 +31,9 @@ class Engine {
   void Frame(double realDelta);
   // Headless convenience: n frames of a fixed duration (default 1/60 s), so runs repeat exactly.
   void RunFrames(int n, double frameDuration = 1.0 / 60.0);
-  void RunSeconds(double gameSeconds, double frameDuration = 1.0 / 60.0);
+  // Frames of a fixed duration until `seconds` of unscaled time have passed: a paused game ends
+  // too. Refuses (logging why) a negative or non-finite time and a frame that is not positive.
+  void RunSeconds(double seconds, double frameDuration = 1.0 / 60.0);
 
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }

@@ -72,8 +72,19 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (level >= captureThreshold.load(std::memory_order_relaxed)) {
     CaptureRegistry& registry = Registry();
     std::lock_guard lock(registry.mutex);
+    bool claimed = false;
     for (LogCapture* capture : registry.captures) {
-      if (level >= capture->minimum()) capture->Record(level, message);
+      if (capture->scope() == LogCapture::Scope::All && level >= capture->minimum()) {
+        capture->Record(level, message);
+        claimed = true;
+      }
+    }
+    // Nobody expected it: the newest unclaimed capture that wants this level takes it.
+    for (auto it = registry.captures.rbegin(); !claimed && it != registry.captures.rend(); ++it) {
+      if ((*it)->scope() == LogCapture::Scope::Unclaimed && level >= (*it)->minimum()) {
+        (*it)->Record(level, message);
+        claimed = true;
+      }
     }
   }
   if (level >= consoleThreshold.load(std::memory_order_relaxed)) {
@@ -95,7 +106,7 @@ bool Log::IsEnabled(LogLevel level) {
          level >= captureThreshold.load(std::memory_order_relaxed);
 }
 
-LogCapture::LogCapture(LogLevel minimum) : minimum_(minimum) {
+LogCapture::LogCapture(LogLevel minimum, Scope scope) : minimum_(minimum), scope_(scope) {
   CaptureRegistry& registry = Registry();
   std::lock_guard lock(registry.mutex);
   registry.captures.push_back(this);

@@ -19,9 +19,14 @@ struct LogEntry {
 // While alive, collects every message logged at `minimum` or above (error by default) from any
 // thread, whatever the console threshold is. For tests: `EXPECT_TRUE(capture.Contains("..."))`.
 // Several captures may be alive at once; each sees every message logged during its lifetime.
+// An Unclaimed capture sees only the messages that no ordinary capture collected, and of those
+// only the ones no newer unclaimed capture took: the test harness keeps one per test to fail
+// tests that log errors they did not expect.
 class LogCapture {
  public:
-  explicit LogCapture(LogLevel minimum = LogLevel::Error);
+  enum class Scope { All, Unclaimed };
+
+  explicit LogCapture(LogLevel minimum = LogLevel::Error, Scope scope = Scope::All);
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
@@ -35,11 +40,13 @@ class LogCapture {
   void Clear();
 
   LogLevel minimum() const { return minimum_; }
+  Scope scope() const { return scope_; }
   // Called by the log for every message at or above minimum().
   void Record(LogLevel level, std::string_view text);
 
  private:
   const LogLevel minimum_;
+  const Scope scope_;
   mutable std::mutex mutex_;
   std::vector<LogEntry> entries_;
 };

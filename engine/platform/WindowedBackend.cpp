@@ -25,6 +25,7 @@ using Clock = std::chrono::steady_clock;
 struct WindowedSession : RenderOutput {
   ~WindowedSession() override {
     if (inputStarted) SdlInput::Shutdown();
+    Screen::Reset();  // a later engine in this process (a test, a headless ride) sees no window
   }
 
   std::unique_ptr<Window> window;

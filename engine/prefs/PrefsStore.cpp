@@ -220,8 +220,37 @@ bool HasForeignHeader(const fs::path& file) {
                      std::memcmp(header, kMagic, sizeof header) != 0);
 }
 
+const char* FileTypeName(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory: return "a folder";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::socket: return "a socket";
+    case fs::file_type::block: return "a block device";
+    case fs::file_type::character: return "a character device";
+    default: return "not a regular file";
+  }
+}
+
+// The store and its companions must be regular files (or absent): opening a FIFO or a device
+// blocks or reads without end, so it is refused before anything opens it, and left where it is.
+std::optional<std::string> NonRegularFile(const fs::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path path = file.string() + suffix;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
+      continue;
+    if (error) return path.string() + ": " + error.message();
+    return path.string() + " is " + FileTypeName(status.type()) + ", not a regular file";
+  }
+  return std::nullopt;
+}
+
 // Opens `file` (or a memory database) and makes it ready; on success `*db` holds it.
 OpenAttempt TryOpen(const fs::path& file, bool onDisk, sqlite3** db) {
+  if (onDisk) {
+    if (auto why = NonRegularFile(file)) return {OpenOutcome::Failed, *why};
+  }
   if (onDisk && HasForeignHeader(file)) {
     return {OpenOutcome::Unreadable, "not an SQLite database"};
   }

@@ -3,8 +3,10 @@
 namespace spokes::Screen {
 
 namespace {
-int gWidth = 1280;
-int gHeight = 720;
+constexpr int kHeadlessWidth = 1280;
+constexpr int kHeadlessHeight = 720;
+int gWidth = kHeadlessWidth;
+int gHeight = kHeadlessHeight;
 }  // namespace
 
 int width() {
@@ -21,6 +23,11 @@ void SetSize(int w, int h) {
   if (w <= 0 || h <= 0) return;  // minimised windows report 0; keep the last real size
   gWidth = w;
   gHeight = h;
+}
+
+void Reset() {
+  gWidth = kHeadlessWidth;
+  gHeight = kHeadlessHeight;
 }
 
 }  // namespace spokes::Screen

@@ -38,6 +38,9 @@ TEST(RideCommand, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
       {"--script '3:forward;1:none'", "times must increase"},
       {"--seconds 0", "--seconds"},
       {"--seconds soon", "--seconds"},
+      {"--seconds nan", "--seconds"},
+      {"--seconds inf", "--seconds"},
+      {"--interval nan", "--interval"},
       {"--wheelie", "wheelie"},
   };
   for (const auto& c : cases) {

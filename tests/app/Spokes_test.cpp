@@ -1,6 +1,7 @@
 // The `spokes` executable's headless runs and errors, as the README promises them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -39,6 +40,45 @@ TEST_F(SpokesProgram, UnknownSceneAndBadArgumentsExitWithCodeTwo) {
   EXPECT_EQ(RunSpokes("--headless" + DataDir()).exitCode, 2) << "a headless run needs a limit";
 }
 
+// Values that parse but mean nothing: a limit that never ends a run, an empty name that would
+// quietly mean the default, a ride that names no track or bicycle. Each is refused up front,
+// windowed or not (the window would otherwise open and ride nothing).
+TEST_F(SpokesProgram, ValuesThatMeanNothingExitWithCodeTwoNamingTheOption) {
+  struct Case {
+    const char* arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--headless --seconds nan", "--seconds"},
+      {"--headless --seconds inf", "--seconds"},
+      {"--headless --frames 3 --scene ''", "--scene"},
+      {"--headless --frames 3 --content ''", "--content"},
+      {"--headless --frames 3 --data-dir ''", "--data-dir"},
+      {"--frames 3 --screenshot ''", "--screenshot"},
+      {"--frames 3 --track Moon", "no track named 'Moon'"},
+      {"--frames 3 --track ../scenes/Splash", "--track"},
+      {"--frames 3 --bicycle 42", "no bicycle 42"},
+  };
+  for (const Case& c : cases) {
+    // No display either: a check that waited for the window would fail with another message.
+    const std::string arguments = c.arguments;
+    auto run = RunSpokes(arguments + (arguments.find("--data-dir") == std::string::npos ? DataDir() : ""),
+                         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60");
+    EXPECT_EQ(run.exitCode, 2) << c.arguments << ": " << ::testing::PrintToString(run.lines);
+    EXPECT_THAT(::testing::PrintToString(run.lines), HasSubstr(c.says)) << c.arguments;
+  }
+}
+
+// A FIFO named like the store would block any reader for ever; the game says why and plays on
+// without saving.
+TEST_F(SpokesProgram, AFifoNamedLikeTheStoreDoesNotBlockTheStart) {
+  std::filesystem::create_directories(data_);
+  ASSERT_EQ(mkfifo((data_ / "prefs.db").c_str(), 0600), 0);
+  auto run = RunSpokes("--headless --frames 5" + DataDir(), "timeout 60");
+  EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+  EXPECT_THAT(::testing::PrintToString(run.lines), HasSubstr("prefs.db is a FIFO"));
+}
+
 TEST_F(SpokesProgram, WindowWithoutADisplaySaysSoInsteadOfRunningInvisibly) {
   // The child gets no display and no offscreen driver, whatever this process has.
   auto run = RunSpokes("--frames 5" + DataDir() + " </dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
@@ -59,9 +99,10 @@ std::vector<std::vector<float>> ScriptPositions(const std::vector<std::string>& 
   return positions;
 }
 
+// Ten seconds of wall time: the game clock must reach the script's 3 s mark even on a loaded machine.
 TEST_F(SpokesProgram, WindowedRideWithAScriptRidesForwardThroughTheButtons) {
   auto run = RunSpokes(
-      "--track Flat --script '0:forward;3:none' --seconds 5 --width 640 --height 360" + DataDir(),
+      "--track Flat --script '0:forward;3:none' --seconds 10 --width 640 --height 360" + DataDir(),
       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
   const auto positions = ScriptPositions(run.lines);

@@ -6,9 +6,9 @@
 #include "core/Data_Container.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/SoundManager.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/GameSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
 
@@ -25,7 +25,7 @@ TEST(ContentScenes, EverySceneFileLoadsWithoutErrors) {
   for (auto& entry : std::filesystem::directory_iterator(ContentRoot() / "scenes")) {
     if (entry.path().extension() != ".json") continue;
     Engine engine;
-    engine.AddSystem(std::make_unique<AudioSystem>());
+    AddGameSystems(engine, {.waitForParsing = true});  // what the game runs scenes with
     const std::string name = entry.path().stem().string();
     EXPECT_TRUE(SceneManager::LoadScene(name)) << name << ": " << SceneManager::LastError();
     engine.RunFrames(3);
@@ -40,7 +40,7 @@ TEST(ContentScenes, TheFirstSceneCreatesTheLongLivedServices) {
   PlayerPrefs::OpenInMemory();
   {
     Engine engine;
-    engine.AddSystem(std::make_unique<AudioSystem>());
+    AddGameSystems(engine, {.waitForParsing = true});
     ASSERT_TRUE(SceneManager::LoadScene("Splash"));
     engine.RunFrames(2);
     EXPECT_TRUE(DatabaseManager::instance);

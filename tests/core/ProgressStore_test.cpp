@@ -7,6 +7,7 @@
 #include "core/DatabaseManager.h"
 #include "core/Data_Container.h"
 #include "core/MainThreadDispatcher.h"
+#include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/log/LogCapture.h"
@@ -73,6 +74,64 @@ TEST_F(ProgressStoreTest, SelectionsAndUnlocksGoToTheirKeys) {
   d.SetVehicleUnlocked(2);
   EXPECT_EQ(PlayerPrefs::GetInt("Vehicle2"), 1);
   EXPECT_EQ(d.GetVehicleUnlocked(2), 1);
+}
+
+// The stored keys are the save file's format: each name, type and absent value is checked here
+// against literal text, so a typo in the table cannot pass unnoticed.
+TEST_F(ProgressStoreTest, TheKeyTableHoldsEveryStoredKeyWithItsTypeAndAbsentValue) {
+  struct IntKey {
+    const PrefKey<int>& key;
+    const char* stored;
+    int absent;
+  };
+  for (const IntKey& c : {IntKey{PrefKeys::kMode, "Mode", 0}, IntKey{PrefKeys::kCurrentLevel, "CurrentLevel", 0},
+                          IntKey{PrefKeys::kCurrentVehicle, "CurrentVehicle", 0},
+                          IntKey{PrefKeys::kLevelsUnlocked, "LevelsUnlocked", 0},
+                          IntKey{PrefKeys::kLevelsUnlockedOffRoad, "LevelsUnlockedOffRoad", 0},
+                          IntKey{PrefKeys::kLevelsUnlockedOffRoadRacing, "LevelsUnlockedOffRoadRacing", 0},
+                          IntKey{PrefKeys::kCurrency, "Currency", 0}, IntKey{PrefKeys::kCoins, "Coins", 0},
+                          IntKey{PrefKeys::kControls, "Controls", 0}, IntKey{PrefKeys::kQualityLevel, "QualityLevel", 2},
+                          IntKey{PrefKeys::kPrivacyPolicy, "PrivacyPolicy", 0},
+                          IntKey{PrefKeys::kIsConsentSetted, "IsConsentSetted", 0},
+                          IntKey{PrefKeys::kConsentValue, "ConsentValue", 0}}) {
+    EXPECT_EQ(c.key.Get(), c.absent) << c.stored;
+    PlayerPrefs::SetInt(c.stored, 7);
+    EXPECT_EQ(c.key.Get(), 7) << c.stored << " is read under its stored name, as an int";
+    c.key.Set(8);
+    EXPECT_EQ(PlayerPrefs::GetInt(c.stored), 8) << c.stored;
+  }
+  struct FloatKey {
+    const PrefKey<float>& key;
+    const char* stored;
+    float absent;
+  };
+  for (const FloatKey& c : {FloatKey{PrefKeys::kSound, "Sound", 1.0f}, FloatKey{PrefKeys::kSoundVolume, "SoundVolume", 1.0f}}) {
+    EXPECT_EQ(c.key.Get(), c.absent) << c.stored;
+    PlayerPrefs::SetFloat(c.stored, 0.25f);
+    EXPECT_EQ(c.key.Get(), 0.25f) << c.stored << " is read under its stored name, as a float";
+  }
+  struct IndexedKey {
+    const IndexedPrefKey<int>& key;
+    const char* stored3;
+  };
+  for (const IndexedKey& c : {IndexedKey{PrefKeys::kVehicle, "Vehicle3"}, IndexedKey{PrefKeys::kGetWatchVideo, "GetWatchVideo3"},
+                              IndexedKey{PrefKeys::kIsUnlocked, "isUnlocked3"},
+                              IndexedKey{PrefKeys::kIsAchievementClaimed, "isAchievementClaimed3"}}) {
+    EXPECT_EQ(c.key.Get(3), 0) << c.stored3;
+    c.key.Set(3, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(c.stored3), 1) << c.stored3;
+    EXPECT_EQ(c.key.Get(4), 0) << c.stored3 << ": the index is part of the name";
+  }
+}
+
+TEST_F(ProgressStoreTest, ASettingsFirstStartWritesItsValueOnlyWhenAbsent) {
+  PlayerPrefs::DeleteKey("Sound");
+  PrefKeys::kSound.WriteIfAbsent();
+  EXPECT_TRUE(PlayerPrefs::HasKey("Sound"));
+  EXPECT_EQ(PlayerPrefs::GetFloat("Sound"), 1.0f);
+  PrefKeys::kSound.Set(0.3f);
+  PrefKeys::kSound.WriteIfAbsent();
+  EXPECT_EQ(PrefKeys::kSound.Get(), 0.3f) << "the player's own volume stays";
 }
 
 TEST_F(ProgressStoreTest, UnlockValueUOpensButtonsZeroToU) {

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputSystem.h"
+#include "engine/log/LogCapture.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -223,9 +224,11 @@ TEST_F(TestRideTest, DraggingTheViewLooksAroundButMovingTheMouseOrDraggingAButto
 
 TEST_F(TestRideTest, UnknownTrackIsReportedAndNothingIsSpawned) {
   TestRide::trackOverride = "NoSuchTrack";
+  LogCapture errors;
   TestRide* ride = Open();
   ASSERT_NE(ride, nullptr);
   EXPECT_FALSE(ride->rider);
+  EXPECT_TRUE(errors.Contains("TestRide: the track 'NoSuchTrack' could not be opened"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the real `spokes` executable with arguments, as a player's shell would, and collects its
-// exit code and its output lines (standard output and standard error together).
+// Runs the real `spokes` executable (or any command) with arguments, as a player's shell would,
+// and collects its exit code and its output lines (standard output and standard error together).
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,11 +14,10 @@ struct ProgramRun {
   std::vector<std::string> lines;
 };
 
-// `prefix` goes before the program (e.g. "env -u DISPLAY").
-inline ProgramRun RunSpokes(const std::string& arguments, const std::string& prefix = "") {
+// Runs a shell command line.
+inline ProgramRun RunCommand(const std::string& commandLine) {
   ProgramRun run;
-  const std::string command =
-      (prefix.empty() ? "" : prefix + " ") + std::string(SPOKES_BINARY) + " " + arguments + " 2>&1";
+  const std::string command = commandLine + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   std::string line;
@@ -34,6 +33,12 @@ inline ProgramRun RunSpokes(const std::string& arguments, const std::string& pre
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// `prefix` goes before the program (e.g. "env -u DISPLAY").
+inline ProgramRun RunSpokes(const std::string& arguments, const std::string& prefix = "") {
+  return RunCommand((prefix.empty() ? "" : prefix + " ") + std::string(SPOKES_BINARY) + " " +
+                    arguments);
 }
 
 }  // namespace spokes::test

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "tests/support/HookLog.h"
+#include "engine/log/LogCapture.h"
 
 using namespace spokes;
 using spokes::test::HookLogEntries;
@@ -199,8 +200,10 @@ TEST_F(LifecycleTest, HookExceptionsAreLoggedAndTheFrameGoesOn) {
   GameObject::Create("T")->AddComponent<Thrower>();
   HookLogger* after = AddLogger(GameObject::Create("After"), "after");
   (void)after;
+  LogCapture errors;
   engine.Frame(1.0 / 60);
   EXPECT_THAT(TakeLog(), ::testing::Contains("after.Update"));
+  EXPECT_TRUE(errors.Contains("Update of Behaviour on 'T' failed: boom"));
 }
 
 TEST_F(LifecycleTest, ReparentingKeepsWorldPoseUnlessAskedNotTo) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/debug/FrameTimer.h"
+#include "engine/log/LogCapture.h"
 
 namespace spokes {
 namespace {
@@ -35,8 +36,10 @@ TEST(DebugPanel, AFailingValueShowsTheErrorAndAMissingOneIsRefused) {
   auto bad = DebugPanel::AddRow("Ads", "state",
                                 []() -> std::string { throw std::runtime_error("no adapter"); });
   EXPECT_THAT(DebugPanel::Snapshot(), ElementsAre("Ads / state: (error: no adapter)"));
+  LogCapture errors;
   auto none = DebugPanel::AddRow("Ads", "nothing", nullptr);
   EXPECT_FALSE(none.active());
+  EXPECT_TRUE(errors.Contains("AddRow('Ads', 'nothing'): no value function"));
   EXPECT_EQ(DebugPanel::rows().size(), 1u);
 }
 

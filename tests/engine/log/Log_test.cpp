@@ -80,6 +80,28 @@ TEST_F(LogTest, NestedCapturesSeeOnlyMessagesOfTheirLifetime) {
   EXPECT_EQ(outer.entries().size(), 3u);
 }
 
+TEST_F(LogTest, AnUnclaimedCaptureSeesOnlyWhatNoOrdinaryCaptureCollected) {
+  LogCapture unclaimed(LogLevel::Error, LogCapture::Scope::Unclaimed);
+  Log::Error("nobody expected this");
+  {
+    LogCapture expected;
+    Log::Error("the test expected this");
+  }
+  {
+    LogCapture warnings(LogLevel::Warn);
+    Log::Warn("a warning collected on purpose");
+    Log::Error("an error collected on purpose");
+  }
+  {
+    LogCapture newer(LogLevel::Error, LogCapture::Scope::Unclaimed);
+    Log::Error("taken by the newer unclaimed capture");
+    EXPECT_EQ(newer.entries().size(), 1u);
+  }
+  std::vector<std::string> texts;
+  for (const LogEntry& e : unclaimed.entries()) texts.push_back(e.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"nobody expected this"});
+}
+
 TEST_F(LogTest, MessagesFromManyThreadsAreAllCollected) {
   LogCapture capture;
   constexpr int kThreads = 8;

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/log/LogCapture.h"
 
 namespace spokes {
 namespace {
@@ -275,8 +276,11 @@ TEST(PhysicsWithoutSystem, ComponentsSayWhyTheyDoNothing) {
   Scene& scene = engine.CreateScene("Bare");
   engine.SetActiveScene(scene);
   GameObject* go = GameObject::Create("Lonely", &scene);
+  LogCapture errors;
   Rigidbody* rb = go->AddComponent<Rigidbody>();
   go->AddComponent<BoxCollider>();
+  EXPECT_TRUE(errors.Contains("Rigidbody on 'Lonely' has no physics: the engine runs without a PhysicsSystem"));
+  EXPECT_TRUE(errors.Contains("BoxCollider on 'Lonely' has no physics"));
   EXPECT_EQ(rb->body(), nullptr);
   rb->AddForce({0, 10, 0});
   RaycastHit hit;

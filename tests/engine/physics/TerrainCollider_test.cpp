@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/log/LogCapture.h"
 
 namespace spokes {
 namespace {
@@ -18,7 +19,10 @@ TEST(TerrainCollider, SampledHeightMatchesWhatRaysHitAcrossBothTrianglesOfEachCe
   engine.SetActiveScene(scene);
   GameObject* go = GameObject::Create("Terrain", &scene);
   go->transform()->SetPosition({-10, 1, -10});
+  LogCapture errors;
   auto* terrain = go->AddComponent<TerrainCollider>();
+  // Until it has heights, a terrain made in code collides with nothing, and says so.
+  EXPECT_TRUE(errors.Contains("TerrainCollider on 'Terrain': height field resolution 0 is below 2"));
   std::vector<float> heights;
   for (int z = 0; z < 9; ++z)
     for (int x = 0; x < 9; ++x)

@@ -58,6 +58,27 @@ TEST(WindowedBackend, WithoutADisplayItSaysSoInsteadOfRunningInvisibly) {
   EXPECT_EQ(engine.GetSystem<RenderSystem>(), nullptr) << "nothing half set up is left behind";
 }
 
+// Engines made after a window has gone (the next test, a headless ride) lay out for the
+// headless size, not for the last window's.
+TEST(WindowedBackend, TheWindowSizeGoesWithTheWindow) {
+  ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+  {
+    Engine engine;
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    options.quality = QualitySettings::GetQualityLevel();
+    std::string error;
+    auto backend = CreateWindowedBackend(engine, options, error);
+    if (!backend) GTEST_SKIP() << "no OpenGL context: " << error;
+    ASSERT_EQ(Screen::width(), backend->window().drawableSize().x);
+    ASSERT_NE(Screen::width(), 1280);
+  }
+  EXPECT_EQ(Screen::width(), 1280);
+  EXPECT_EQ(Screen::height(), 720);
+}
+
 SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

@@ -1,7 +1,9 @@
 #include "engine/prefs/PrefsStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -10,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "engine/log/LogCapture.h"
 #include "tests/engine/prefs/TempFolder.h"
@@ -248,6 +251,7 @@ TEST_F(PrefsStoreTest, AnotherProgramsDatabaseIsKeptAside) {
 }
 
 TEST_F(PrefsStoreTest, SetAsideNeverOverwritesAnEarlierOne) {
+  LogCapture errors;
   WriteFile(File(), "first bad file, definitely not SQLite");
   auto store = PrefsStore::Open(File());
   ASSERT_TRUE(store);
@@ -262,6 +266,7 @@ TEST_F(PrefsStoreTest, SetAsideNeverOverwritesAnEarlierOne) {
   for (const fs::path& file : SetAsideFiles()) contents.push_back(ReadFile(file));
   EXPECT_THAT(contents, ::testing::UnorderedElementsAre("first bad file, definitely not SQLite",
                                                         "second bad file, also not SQLite at all"));
+  EXPECT_EQ(errors.Count("is unreadable (not an SQLite database); kept it as"), 2u);
 }
 
 TEST_F(PrefsStoreTest, ALeftoverLogOfADamagedFileMovesAsideWithIt) {
@@ -272,8 +277,10 @@ TEST_F(PrefsStoreTest, ALeftoverLogOfADamagedFileMovesAsideWithIt) {
   // A left-over log beside a main file that is no database at all.
   WriteFile(File(), std::string(8192, '\x33'));
   WriteFile(File().string() + "-wal", "left-over log");
+  LogCapture errors;
   auto store = PrefsStore::Open(File());
   ASSERT_TRUE(store);
+  EXPECT_TRUE(errors.Contains("is unreadable (not an SQLite database)"));
   EXPECT_FALSE(store->HasKey("Currency"));
   const std::vector<fs::path> aside = SetAsideFiles();
   ASSERT_EQ(aside.size(), 1u);
@@ -297,8 +304,10 @@ TEST_F(PrefsStoreTest, ADamagedStoreIsKeptWithItsLogUntouched) {
   WriteFile(copy, main);
   WriteFile(copy.string() + "-wal", log);
 
+  LogCapture errors;
   auto store = PrefsStore::Open(copy);
   ASSERT_TRUE(store);
+  EXPECT_TRUE(errors.Contains("copy.db is unreadable"));
   std::vector<fs::path> aside;
   for (const auto& entry : fs::directory_iterator(folder_.path())) {
     if (entry.path().filename().string().starts_with("copy.db.corrupt-"))
@@ -316,6 +325,29 @@ TEST_F(PrefsStoreTest, UnusableLocationFailsWithTheReasonLogged) {
   EXPECT_EQ(PrefsStore::Open(folder_ / "not-a-folder" / "prefs.db"), nullptr);
   EXPECT_TRUE(errors.Contains("not-a-folder"));
   EXPECT_TRUE(fs::is_regular_file(folder_ / "not-a-folder")) << "nothing was moved or removed";
+}
+
+// Opening a FIFO for reading waits for a writer that never comes: the store must look at the
+// file's type first. Run in a thread so that a regression fails the test instead of hanging it.
+TEST_F(PrefsStoreTest, ANonRegularFileIsRefusedWithoutOpeningIt) {
+  for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-journal"}) {
+    SCOPED_TRACE(name);
+    const fs::path fifo = folder_ / name;
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    LogCapture errors;
+    auto opened = std::async(std::launch::async, [&] { return PrefsStore::Open(File()); });
+    ASSERT_EQ(opened.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "opening the store blocked on the FIFO";
+    EXPECT_EQ(opened.get(), nullptr);
+    EXPECT_TRUE(errors.Contains(std::string(name) + " is a FIFO")) << "the reason names the file";
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO is left where it is";
+    EXPECT_TRUE(SetAsideFiles().empty());
+    fs::remove(fifo);
+  }
+  fs::create_directory(File());
+  LogCapture errors;
+  EXPECT_EQ(PrefsStore::Open(File()), nullptr);
+  EXPECT_TRUE(errors.Contains("is a folder"));
 }
 
 }  // namespace

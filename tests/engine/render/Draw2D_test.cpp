@@ -1,4 +1,5 @@
 #include "engine/render/Draw2D.h"
+#include "engine/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,14 @@ TEST(Draw2D, RejectsIndicesThatAreNotWholeTrianglesOrPointPastTheVertices) {
   struct Case {
     const char* what;
     std::vector<uint32_t> indices;
+    const char* says;
   };
-  for (const Case& c : {Case{"two indices", {0, 1}}, Case{"index 4 of 4 vertices", {0, 1, 4}},
-                        Case{"huge index", {0, 1, 0xFFFFFFFFu}}}) {
+  for (const Case& c : {Case{"two indices", {0, 1}, "2 indices do not make whole triangles"},
+                        Case{"index 4 of 4 vertices", {0, 1, 4}, "index 4 points past the 4 vertices"},
+                        Case{"huge index", {0, 1, 0xFFFFFFFFu}, "index 4294967295 points past"}}) {
+    LogCapture errors;
     EXPECT_FALSE(Draw2D::Submit(Quad(), c.indices)) << c.what;
+    EXPECT_TRUE(errors.Contains(c.says)) << c.what;
   }
   EXPECT_TRUE(Draw2D::TakeBatches().empty());
 }

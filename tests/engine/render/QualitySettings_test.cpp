@@ -1,4 +1,5 @@
 #include "engine/render/QualitySettings.h"
+#include "engine/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,9 @@ TEST(QualitySettings, SelectsLevelsAndRefusesOthers) {
     EXPECT_EQ(&QualitySettings::current(), &QualitySettings::Preset(level));
   }
   for (int bad : {-1, 4, 99}) {
+    LogCapture errors;
     EXPECT_FALSE(QualitySettings::SetQualityLevel(bad)) << bad;
+    EXPECT_TRUE(errors.Contains("SetQualityLevel(" + std::to_string(bad) + "): levels are 0 to 3")) << bad;
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 3) << "the last good level stays";
   }
 }

@@ -1,4 +1,5 @@
 #include "engine/render/Shapes.h"
+#include "engine/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -196,10 +197,13 @@ TEST(Mesh, MarkChangedRejectsIndicesPastTheVertices) {
   Mesh m;
   m.vertices.resize(3);
   m.indices = {0, 1, 3};
+  LogCapture errors;
   EXPECT_FALSE(m.MarkChanged());
   EXPECT_FALSE(m.valid());
+  EXPECT_TRUE(errors.Contains("index 3 points past its 3 vertices"));
   m.indices = {0, 1};
   EXPECT_FALSE(m.MarkChanged());
+  EXPECT_TRUE(errors.Contains("2 indices do not make whole triangles"));
   m.indices = {0, 1, 2};
   EXPECT_TRUE(m.MarkChanged());
 }

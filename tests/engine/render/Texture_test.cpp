@@ -1,4 +1,5 @@
 #include "engine/render/Texture.h"
+#include "engine/log/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,11 @@ TEST(Texture, ReadsTexelsTopDownAndClearOutside) {
 TEST(Texture, RejectsPixelsOfTheWrongSizeAndKeepsThePicture) {
   Texture t(1, 1, Color(1, 0, 0, 1));
   uint64_t before = t.version();
+  LogCapture errors;
   EXPECT_FALSE(t.SetPixels(2, 2, std::vector<uint8_t>(15)));
   EXPECT_FALSE(t.SetPixels(-1, -4, std::vector<uint8_t>(16)));
+  EXPECT_TRUE(errors.Contains("15 bytes of pixels do not make a 2x2 RGBA picture"));
+  EXPECT_TRUE(errors.Contains("do not make a -1x-4 RGBA picture"));
   EXPECT_EQ(t.width(), 1);
   EXPECT_EQ(t.GetPixel(0, 0), Color(1, 0, 0, 1));
   EXPECT_EQ(t.version(), before);

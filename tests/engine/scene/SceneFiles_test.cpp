@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "tests/support/HookLog.h"
 #include "tests/support/TempContent.h"
+#include "engine/log/LogCapture.h"
 
 using namespace spokes;
 using ::testing::HasSubstr;
@@ -155,7 +156,9 @@ TEST_F(SceneFilesTest, BadFilesNameTheFileTheObjectAndTheField) {
   };
   for (const Case& c : cases) {
     content.Scene("Broken", c.json);
+    LogCapture errors;
     EXPECT_FALSE(SceneManager::LoadScene("Broken")) << c.what;
+    EXPECT_TRUE(errors.Contains(c.expected)) << c.what << ": the error is logged too";
     EXPECT_THAT(SceneManager::LastError(), HasSubstr("Broken.json")) << c.what;
     EXPECT_THAT(SceneManager::LastError(), HasSubstr(c.expected)) << c.what;
     EXPECT_EQ(GameObject::Find("A"), nullptr) << c.what << ": nothing of a bad scene is left";
@@ -163,10 +166,13 @@ TEST_F(SceneFilesTest, BadFilesNameTheFileTheObjectAndTheField) {
 }
 
 TEST_F(SceneFilesTest, MissingSceneIsAnErrorNamingIt) {
+  LogCapture errors;
   EXPECT_FALSE(SceneManager::LoadScene("NoSuchScene"));
   EXPECT_THAT(SceneManager::LastError(), HasSubstr("NoSuchScene"));
   EXPECT_FALSE(SceneManager::LoadScene("../etc/passwd"));
   EXPECT_EQ(SceneManager::LoadSceneAsync("NoSuchScene"), nullptr);
+  EXPECT_EQ(errors.Count("no scene named 'NoSuchScene'"), 2u);
+  EXPECT_TRUE(errors.Contains("scene name '../etc/passwd' is not valid"));
 }
 
 TEST_F(SceneFilesTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsOthers) {

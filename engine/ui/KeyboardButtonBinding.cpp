@@ -1,4 +1,4 @@
-#include "engine/input/KeyboardButtonBinding.h"
+#include "engine/ui/KeyboardButtonBinding.h"
 
 #include <algorithm>
 

@@ -1,0 +1,50 @@
+#include "app/OptionChecks.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/scene/Content.h"
+#include "engine/scene/SafeName.h"
+#include "engine/scene/SceneManager.h"
+#include "riding/RideSimulation.h"
+
+namespace spokes {
+
+const CLI::Validator& FiniteNumber() {
+  static const CLI::Validator validator(
+      [](std::string& text) -> std::string {
+        double value = 0;
+        if (!CLI::detail::lexical_cast(text, value)) return "not a number: " + text;
+        if (!std::isfinite(value)) return "must be a finite number, not " + text;
+        return {};
+      },
+      "FINITE");
+  return validator;
+}
+
+const CLI::Validator& NonEmpty() {
+  static const CLI::Validator validator(
+      [](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
+      "TEXT");
+  return validator;
+}
+
+std::optional<std::string> RideChoiceError(int bicycle, const std::string& track) {
+  // The ride takes a scene name ("TrackRamp") or a track name as the ride report spells it
+  // ("Ramp").
+  if (!track.empty() && !SceneManager::SceneExists(track) &&
+      !SceneManager::SceneExists("Track" + track))
+    return "--track: no track named '" + track + "' (looked in " +
+           (Content::Root() / "scenes").string() + ")";
+  if (bicycle >= 0) {
+    const std::string path = BicycleTemplatePath(bicycle);
+    std::error_code ec;
+    if (!IsSafeContentName(path) ||
+        !std::filesystem::is_regular_file(Content::TemplatePath(path), ec))
+      return "--bicycle: no bicycle " + std::to_string(bicycle) + " (looked for " +
+             Content::TemplatePath(path).string() + ")";
+  }
+  return std::nullopt;
+}
+
+}  // namespace spokes
