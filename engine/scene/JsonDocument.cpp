@@ -11,24 +11,29 @@ using nlohmann::json;
 
 namespace {
 
-// A SAX pass that builds nothing: counts nesting, array lengths and values, and remembers the
-// path to where it is so that a refusal can say where.
-class LimitCheck final : public json::json_sax_t {
+// Builds the document from the parser's events while counting nesting, array lengths and
+// values, and stops at the first limit passed. It remembers the path to where it is so that a
+// refusal can say where. (nlohmann's parser itself keeps its nesting on the heap, not the stack.)
+class LimitedBuilder final : public json::json_sax_t {
  public:
-  bool null() override { return Value(); }
-  bool boolean(bool) override { return Value(); }
-  bool number_integer(number_integer_t) override { return Value(); }
-  bool number_unsigned(number_unsigned_t) override { return Value(); }
-  bool number_float(number_float_t, const string_t&) override { return Value(); }
-  bool string(string_t&) override { return Value(); }
-  bool binary(binary_t&) override { return Value(); }
-  bool start_object(std::size_t) override { return Open(false); }
+  explicit LimitedBuilder(json& root) : root_(root) {}
+
+  bool null() override { return Value() && Put(nullptr); }
+  bool boolean(bool v) override { return Value() && Put(v); }
+  bool number_integer(number_integer_t v) override { return Value() && Put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return Value() && Put(v); }
+  bool number_float(number_float_t v, const string_t&) override { return Value() && Put(v); }
+  bool string(string_t& v) override { return Value() && Put(std::move(v)); }
+  bool binary(binary_t&) override { return Refuse("binary values are not JSON", true); }
+  bool start_object(std::size_t) override { return Open(json::value_t::object); }
   bool key(string_t& name) override {
     levels_.back().key = name;
+    // A repeated key keeps its last value, as nlohmann's own parser does.
+    member_ = &(*levels_.back().node)[name];
     return true;
   }
   bool end_object() override { return Close(); }
-  bool start_array(std::size_t) override { return Open(true); }
+  bool start_array(std::size_t) override { return Open(json::value_t::array); }
   bool end_array() override { return Close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
     // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is the news.
@@ -44,9 +49,32 @@ class LimitCheck final : public json::json_sax_t {
  private:
   struct Level {
     bool array;
+    json* node;             // the array or object being filled
     std::size_t count = 0;  // elements seen so far (arrays)
     std::string key;        // the key being read (objects)
   };
+
+  // Places a finished value where the parser is: the root, the next array element or the
+  // member whose key came last. Only the innermost array grows, so the nodes on `levels_` stay put.
+  template <class V>
+  json* Place(V&& v) {
+    if (levels_.empty()) {
+      root_ = json(std::forward<V>(v));
+      return &root_;
+    }
+    json& top = *levels_.back().node;
+    if (top.is_array()) {
+      top.push_back(json(std::forward<V>(v)));
+      return &top.back();
+    }
+    *member_ = json(std::forward<V>(v));
+    return member_;
+  }
+  template <class V>
+  bool Put(V&& v) {
+    Place(std::forward<V>(v));
+    return true;
+  }
 
   bool Value() {
     if (++values_ > ContentLimits::kMaxValues)
@@ -58,13 +86,14 @@ class LimitCheck final : public json::json_sax_t {
     }
     return true;
   }
-  bool Open(bool array) {
+  bool Open(json::value_t kind) {
     if (!Value()) return false;
     if (levels_.size() >= static_cast<std::size_t>(ContentLimits::kMaxNesting)) {
       return Refuse("arrays and objects nested more than " +
                         std::to_string(ContentLimits::kMaxNesting) + " deep", true);
     }
-    levels_.push_back({array});
+    json* node = Place(kind);
+    levels_.push_back({kind == json::value_t::array, node});
     return true;
   }
   bool Close() {
@@ -96,6 +125,8 @@ class LimitCheck final : public json::json_sax_t {
     return path;
   }
 
+  json& root_;
+  json* member_ = nullptr;
   std::vector<Level> levels_;
   std::size_t values_ = 0;
   std::string problem_;
@@ -110,18 +141,13 @@ bool ParseContentJson(const std::string& text, const std::string& source, json& 
             " MB";
     return false;
   }
-  LimitCheck check;
-  if (!json::sax_parse(text, &check) || !check.problem().empty()) {
-    error = source + ": " + (check.problem().empty() ? "not valid JSON" : check.problem());
+  json doc;
+  LimitedBuilder builder(doc);
+  if (!json::sax_parse(text, &builder) || !builder.problem().empty()) {
+    error = source + ": " + (builder.problem().empty() ? "not valid JSON" : builder.problem());
     return false;
   }
-  // The walk above has seen the whole text, so this parse has nothing left to object to.
-  try {
-    out = json::parse(text);
-  } catch (const json::exception& e) {
-    error = source + ": not valid JSON: " + e.what();
-    return false;
-  }
+  out = std::move(doc);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Reading a content file's text as JSON within the content limits. The text is first walked
-// without building anything, so a document nested 30,000 deep, an endless array or a number
-// beyond a double is refused with a message before it costs stack or memory.
+// Reading a content file's text as JSON within the content limits. The limits are checked while
+// the document is built, so a document nested 30,000 deep, an endless array or a number beyond a
+// double is refused with a message before it costs stack or memory.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
