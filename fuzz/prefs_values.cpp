@@ -1,5 +1,5 @@
 // The preferences store under any sequence of sets, reads and deletes with any keys and values
-// (empty, very long, with NUL bytes, NaN and infinite floats, the extremes of int), checked
+// (empty, very long, with NUL bytes, NaN, infinite and denormal floats, the extremes of int), checked
 // against a plain map of what should be there: a key keeps the type it was last set with, and
 // reading it as another type gives the caller's default.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +28,17 @@ void Require(bool condition, const char* what) {
     std::fprintf(stderr, "prefs: %s\n", what);
     __builtin_trap();
   }
+}
+
+// Any float, the ones arithmetic seldom makes included.
+float ConsumeFloat(FuzzedDataProvider& in) {
+  constexpr float kSpecial[] = {std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(), -0.0f,
+                                std::numeric_limits<float>::denorm_min(),
+                                std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+  if (in.ConsumeIntegralInRange(0, 3) == 0) return kSpecial[in.ConsumeIntegralInRange<size_t>(0, 6)];
+  return in.ConsumeFloatingPoint<float>();
 }
 
 bool SameFloat(float a, float b) {
@@ -53,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (in.remaining_bytes() > 0) {
     const std::string& key = keys[in.ConsumeIntegralInRange(0, 3)];
     const int defaultInt = in.ConsumeIntegral<int>();
-    const float defaultFloat = in.ConsumeFloatingPoint<float>();
+    const float defaultFloat = ConsumeFloat(in);
     const auto it = model.find(key);
     switch (in.ConsumeIntegralInRange(0, 7)) {
       case 0: {
@@ -62,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 1: {
-        const float v = in.ConsumeFloatingPoint<float>();
+        const float v = ConsumeFloat(in);
         if (store->SetFloat(key, v)) model[key] = v;
         break;
       }
