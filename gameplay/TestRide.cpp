@@ -13,6 +13,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "riding/RideSimulation.h"
+#include "riding/WorldBound.h"
 
 namespace spokes {
 
@@ -74,6 +75,7 @@ void TestRide::Spawn() {
   controller->mobileControls.right = right;
   controller->mobileControls.left = left;
   rider = controller;
+  if (WorldBound* bound = WorldBound::Find()) bound->Watch(*controller);
   if (chaseCamera) {
     chaseCamera->target = bike->transform();
     chaseCamera->PostStart();

@@ -82,6 +82,19 @@ TEST_P(BicycleRide, BackwardBrakesToAStopThenRollsBackSlowly) {
   EXPECT_LT(fastestBack, limit + 2 * pushPerStep) << "reversingSpeed " << limit;
 }
 
+// Letting go at top speed: rolling resistance and the air slow it, but a bicycle freewheels.
+TEST_P(BicycleRide, CoastsFromTopSpeedKeepingMostOfItForTwoSeconds) {
+  Ride("TrackFlat", "0:forward;10:none");
+  For(10, [](const RideSample&) {});
+  const float top = ride.Sample().speed;
+  ASSERT_GT(top, 0.9f * bike().topSpeed);
+  For(2, [](const RideSample&) {});
+  const float kept = ride.Sample().speed / top;
+  EXPECT_GT(kept, 0.85f);
+  EXPECT_LT(kept, 0.98f);
+  EXPECT_FALSE(ride.Sample().isAirborne);
+}
+
 TEST_P(BicycleRide, ForwardAndRightTurnsRightLeaningIntoTheTurn) {
   Ride("TrackFlat", "0:forward+right");
   For(6, [](const RideSample&) {});
