@@ -13,6 +13,7 @@
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/TestRide.h"
+#include "riding/RideScript.h"
 
 namespace spokes {
 
@@ -83,6 +84,15 @@ int RunGame(const AppOptions& options) {
     std::cerr << "spokes: a headless run needs --frames N or --seconds S\n";
     return 2;
   }
+  std::optional<RideScript> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = RideScript::Parse(options.script, error);
+    if (!script) {
+      std::cerr << "spokes: --script: " << error << "\n";
+      return 2;
+    }
+  }
   if (!options.contentDir.empty()) Content::SetRoot(options.contentDir);
   if (!SetUpServices(options)) return 2;
   Engine engine;
@@ -121,6 +131,7 @@ int RunGame(const AppOptions& options) {
   }
   TestRide::bicycleOverride = options.bicycle;
   TestRide::trackOverride = options.track;
+  TestRide::scriptOverride = script;
   // A window with no scene named opens the test ride after the first scene's services exist.
   if (backend && options.scene.empty() && !SceneManager::LoadScene(kRideScene)) {
     std::cerr << "spokes: the ride could not be opened: " << SceneManager::LastError() << "\n";

@@ -17,6 +17,7 @@ struct AppOptions {
   int quality = 1;
   int bicycle = -1;           // -1: the stored choice
   std::string track;          // the test ride's track; empty: the ride scene's own
+  std::string script;         // the test ride's buttons as a ride script; empty: the player's
   int width = 1280;
   int height = 720;
   bool fullscreen = false;

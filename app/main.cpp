@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   cli.add_option("--quality", options.quality, "Graphics quality: 0 low, 1 medium, 3 high")->check(CLI::IsMember({0, 1, 2, 3}));
   cli.add_option("--bicycle", options.bicycle, "Bicycle to ride in the test ride (0-3)")->check(CLI::NonNegativeNumber);
   cli.add_option("--track", options.track, "Track of the test ride: Flat, Ramp, Slope, Bumpy, Drop or Jump");
+  cli.add_option("--script", options.script, "Press the test ride's buttons as this ride script says, e.g. 0:forward;4:none");
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::PositiveNumber);
   cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::PositiveNumber);
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles)");

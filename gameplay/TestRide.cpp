@@ -12,6 +12,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "gameplay/TestRideScript.h"
 #include "riding/RideSimulation.h"
 #include "riding/WorldBound.h"
 
@@ -35,7 +36,14 @@ int TestRide::ChosenBicycle() const {
   return PlayerPrefs::GetInt("CurrentVehicle", 0);
 }
 
-void TestRide::Start() { StartCoroutine(LoadTrackAndSpawn(), "LoadTrackAndSpawn"); }
+void TestRide::Start() {
+  if (scriptOverride) {
+    auto* player = gameObject()->AddComponent<TestRideScript>();
+    player->script = *scriptOverride;
+    player->ride = this;
+  }
+  StartCoroutine(LoadTrackAndSpawn(), "LoadTrackAndSpawn");
+}
 
 Routine TestRide::LoadTrackAndSpawn() {
   std::string name = trackOverride.empty() ? track : trackOverride;

@@ -3,6 +3,7 @@
 // test track to the scene, spawns the chosen bicycle at the track's "Start", hands it the four
 // riding buttons of the scene, points the chase camera at it and shows its state in the debug
 // overlay (F1).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/debug/DebugPanel.h"
 #include "riding/BicycleController.h"
 #include "riding/MobileButtonHandler.h"
+#include "riding/RideScript.h"
 #include "riding/camera/BicycleCamera.h"
 
 namespace spokes {
@@ -25,6 +27,8 @@ class TestRide : public Behaviour {
   // Set from the command line (--bicycle, --track); they win over the scene's values.
   static inline int bicycleOverride = -1;
   static inline std::string trackOverride;
+  // Set from the command line (--script): the ride presses its buttons as the script says.
+  static inline std::optional<RideScript> scriptOverride;
 
   Ref<BicycleController> rider;  // the spawned bicycle, once the track is there
 

@@ -15,13 +15,14 @@ const char* ObjectName(const AudioSource& s) {
   return s.gameObject() ? s.gameObject()->name.c_str() : "?";
 }
 
-// Sources on objects of a test engine without audio stay silent; one warning says why.
+// Sources in an engine without audio (the headless ride report, physics-only tests) stay
+// silent. That is how those runs are meant to be, so it is only a debug note, once.
 AudioSystem* System() {
   AudioSystem* audio = AudioSystem::Current();
-  static bool warned = false;
-  if (!audio && !warned) {
-    warned = true;
-    Log::Warn("audio: the engine has no AudioSystem; sounds are not played");
+  static bool noted = false;
+  if (!audio && !noted) {
+    noted = true;
+    Log::Debug("audio: the engine has no AudioSystem; sounds are not played");
   }
   return audio;
 }
@@ -39,6 +40,7 @@ void AudioSource::Play() {
   main_ = 0;
   if (!clip) return;  // a source without a clip plays nothing, as with an empty music slot
   main_ = audio->Start(*this, *clip, volume, loop, false);
+  audio->mixer().SetPitch(main_, pitch);
 }
 
 void AudioSource::Stop() {
@@ -86,6 +88,7 @@ void AudioSource::Update() {
   if (main_ != 0) {
     if (mixer.IsPlaying(main_)) {
       mixer.SetVolume(main_, volume);
+      mixer.SetPitch(main_, pitch);
       mixer.SetLoop(main_, loop);
     } else {
       main_ = 0;
@@ -103,6 +106,7 @@ void AudioSource::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);
   v.Field("clip", clip);
   v.Field("volume", volume);
+  v.Field("pitch", pitch);
   v.Field("loop", loop);
   v.Field("playOnAwake", playOnAwake);
 }

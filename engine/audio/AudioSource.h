@@ -1,7 +1,7 @@
 #pragma once
 // A sound channel on an object: its own clip (music, a looping engine hum) played with Play, and
-// any number of overlapping one-shots (effects). Changing `volume` or `loop` reaches the sounds
-// already playing within the frame. Disabling the source or its object stops its sounds.
+// any number of overlapping one-shots (effects). Changing `volume`, `pitch` or `loop` reaches the
+// sounds already playing within the frame. Disabling the source or its object stops its sounds.
 #include <memory>
 #include <vector>
 
@@ -16,6 +16,7 @@ class AudioSource : public Behaviour {
  public:
   std::shared_ptr<AudioClip> clip;
   float volume = 1;         // 0..1, also scales the one-shots
+  float pitch = 1;          // playback speed of `clip` (2 = an octave up); one-shots keep 1
   bool loop = false;        // applies to `clip`; one-shots never loop
   bool playOnAwake = true;  // start `clip` whenever the source becomes enabled
 

@@ -18,7 +18,7 @@ VoiceId Mixer::Play(std::shared_ptr<const SoundData> sound, float volume, bool l
   double step = static_cast<double>(sound->sampleRate) / sampleRate_;
   std::lock_guard lock(mutex_);
   VoiceId id = nextId_++;
-  voices_.push_back(Voice{id, std::move(sound), Clamp01(volume), loop, 0.0, step});
+  voices_.push_back(Voice{id, std::move(sound), Clamp01(volume), loop, 0.0, step, 1.0});
   return id;
 }
 
@@ -36,6 +36,12 @@ void Mixer::Stop(VoiceId id) {
 void Mixer::SetVolume(VoiceId id, float volume) {
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(id)) v->volume = Clamp01(volume);
+}
+
+void Mixer::SetPitch(VoiceId id, float pitch) {
+  const float p = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.f;
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Find(id)) v->pitch = p;
 }
 
 void Mixer::SetLoop(VoiceId id, bool loop) {
@@ -68,6 +74,11 @@ int Mixer::voiceCount() const {
   return static_cast<int>(voices_.size());
 }
 
+void Mixer::Skip(Voice& v, int frames) {
+  v.position += v.step * v.pitch * frames;
+  if (v.loop) v.position = std::fmod(v.position, static_cast<double>(v.sound->frameCount()));
+}
+
 bool Mixer::Finished(const Voice& v) {
   return !v.loop && v.position >= static_cast<double>(v.sound->frameCount());
 }
@@ -79,6 +90,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float gain) const {
   const std::size_t count = s.frameCount();
   const double length = static_cast<double>(count);
   const float* src = s.samples.data();
+  const double step = v.step * v.pitch;
   for (int f = 0; f < frames; ++f) {
     if (v.position >= length) {
       if (!v.loop) return;
@@ -100,7 +112,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float gain) const {
       out[2 * f] += gain * left;
       out[2 * f + 1] += gain * right;
     }
-    v.position += v.step;
+    v.position += step;
   }
 }
 
@@ -108,7 +120,14 @@ void Mixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
   std::fill(out, out + static_cast<std::size_t>(frames) * channels_, 0.f);
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_) MixVoice(v, out, frames, v.volume * master_);
+  for (Voice& v : voices_) {
+    const float gain = v.volume * master_;
+    // Faded-out loops (a bicycle's sounds at rest) only keep their place.
+    if (gain > 0)
+      MixVoice(v, out, frames, gain);
+    else
+      Skip(v, frames);
+  }
   std::erase_if(voices_, Finished);
   for (int i = 0; i < frames * channels_; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
@@ -116,10 +135,7 @@ void Mixer::Mix(float* out, int frames) {
 void Mixer::Advance(int frames) {
   if (frames <= 0) return;
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_) {
-    v.position += v.step * frames;
-    if (v.loop) v.position = std::fmod(v.position, static_cast<double>(v.sound->frameCount()));
-  }
+  for (Voice& v : voices_) Skip(v, frames);
   std::erase_if(voices_, Finished);
 }
 

@@ -23,6 +23,8 @@ class Mixer {
   VoiceId Play(std::shared_ptr<const SoundData> sound, float volume, bool loop);
   void Stop(VoiceId id);                     // no effect on a finished voice
   void SetVolume(VoiceId id, float volume);  // volume is clamped to 0..1
+  // Playback speed: 2 plays an octave up and twice as fast; clamped to kMinPitch..kMaxPitch.
+  void SetPitch(VoiceId id, float pitch);
   void SetLoop(VoiceId id, bool loop);
   bool IsPlaying(VoiceId id) const;  // false once a non-looping voice has run out
   void StopAll();
@@ -38,6 +40,9 @@ class Mixer {
   int sampleRate() const { return sampleRate_; }
   int channels() const { return channels_; }
 
+  static constexpr float kMinPitch = 0.1f;
+  static constexpr float kMaxPitch = 4.f;
+
  private:
   struct Voice {
     VoiceId id;
@@ -45,10 +50,12 @@ class Mixer {
     float volume;
     bool loop;
     double position;  // in the sound's frames; fractional because of resampling
-    double step;      // sound frames per output frame
+    double step;      // sound frames per output frame at pitch 1
+    double pitch;
   };
 
   void MixVoice(Voice& v, float* out, int frames, float gain) const;
+  static void Skip(Voice& v, int frames);  // moves the voice along without sound
   static bool Finished(const Voice& v);
   Voice* Find(VoiceId id);
 

@@ -59,6 +59,7 @@ void InputState::MouseButtonDown(int button) {
     if (mouseHeld_[button]) return;
     mouseHeld_[button] = true;
     mouseDown_[button] = true;
+    mouseChanges_[button].push_back(true);
   });
 }
 
@@ -68,13 +69,17 @@ void InputState::MouseButtonUp(int button) {
     if (!mouseHeld_[button]) return;
     mouseHeld_[button] = false;
     mouseUp_[button] = true;
+    mouseChanges_[button].push_back(false);
   });
 }
 
 void InputState::TouchDown(int fingerId, Vector2 position) {
   Post([this, fingerId, position] {
-    std::erase_if(touches_,
-                  [fingerId](const TouchSlot& t) { return t.touch.fingerId == fingerId; });
+    // A finger number freed and taken again within one frame keeps its lifted touch until the
+    // next frame, so that the lift is seen before the new touch.
+    std::erase_if(touches_, [fingerId](const TouchSlot& t) {
+      return t.touch.fingerId == fingerId && !Lifted(t);
+    });
     touches_.push_back(TouchSlot{Touch{fingerId, position, {0, 0}, TouchPhase::Began}});
   });
 }
@@ -82,7 +87,7 @@ void InputState::TouchDown(int fingerId, Vector2 position) {
 void InputState::TouchMove(int fingerId, Vector2 position) {
   Post([this, fingerId, position] {
     TouchSlot* t = FindTouch(fingerId);
-    if (!t || t->endPending) return;
+    if (!t) return;
     t->touch.deltaPosition += position - t->touch.position;
     t->touch.position = position;
     if (t->touch.phase != TouchPhase::Began) t->touch.phase = TouchPhase::Moved;
@@ -99,7 +104,7 @@ void InputState::TouchCancel(int fingerId) {
 
 void InputState::EndTouch(int fingerId, TouchPhase phase) {
   TouchSlot* t = FindTouch(fingerId);
-  if (!t || t->endPending) return;
+  if (!t) return;
   // A tap that starts and ends within one frame is still seen as Began first.
   if (t->touch.phase == TouchPhase::Began) {
     t->endPending = true;
@@ -166,6 +171,7 @@ void InputState::Reset() {
   mouseHeld_.reset();
   mouseDown_.reset();
   mouseUp_.reset();
+  for (auto& changes : mouseChanges_) changes.clear();
   mousePosition_ = mouseDelta_ = {0, 0};
   touches_.clear();
   controllers_.clear();
@@ -190,6 +196,7 @@ void InputState::BeginFrame(float frameSeconds) {
   keysUp_.reset();
   mouseDown_.reset();
   mouseUp_.reset();
+  for (auto& changes : mouseChanges_) changes.clear();
   mouseDelta_ = {0, 0};
   for (Controller& c : controllers_) c.down.reset(), c.up.reset();
   removedUps_.reset();
@@ -346,6 +353,11 @@ bool InputState::GetMouseButtonUp(int button) {
   Apply();
   return button >= 0 && button < kMouseButtons && mouseUp_[button];
 }
+std::vector<bool> InputState::GetMouseButtonChanges(int button) {
+  Apply();
+  if (button < 0 || button >= kMouseButtons) return {};
+  return mouseChanges_[button];
+}
 
 int InputState::touchCount() {
   Apply();
@@ -426,9 +438,14 @@ InputState::Controller* InputState::FindController(int id) {
   return nullptr;
 }
 
+bool InputState::Lifted(const TouchSlot& t) {
+  return t.endPending || t.touch.phase == TouchPhase::Ended ||
+         t.touch.phase == TouchPhase::Canceled;
+}
+
 InputState::TouchSlot* InputState::FindTouch(int fingerId) {
   for (TouchSlot& t : touches_)
-    if (t.touch.fingerId == fingerId) return &t;
+    if (t.touch.fingerId == fingerId && !Lifted(t)) return &t;
   return nullptr;
 }
 

@@ -64,6 +64,10 @@ class InputState {
   bool GetMouseButton(int button);
   bool GetMouseButtonDown(int button);
   bool GetMouseButtonUp(int button);
+  // The button's held state after each press and release of this frame, in order: {true, false}
+  // for a click within the frame, {false, true} for a release and a new press. Empty when it did
+  // not change. Pointer code replays these so that quick taps on a slow frame are not lost.
+  std::vector<bool> GetMouseButtonChanges(int button);
 
   int touchCount();
   Touch GetTouch(int index);  // 0 .. touchCount()-1
@@ -109,11 +113,13 @@ class InputState {
   void StepSmoothing(float dt);
   void EndTouch(int fingerId, TouchPhase phase);
   Controller* FindController(int id);
-  TouchSlot* FindTouch(int fingerId);
+  TouchSlot* FindTouch(int fingerId);  // the finger's touch that has not been lifted
+  static bool Lifted(const TouchSlot& t);
 
   std::vector<std::function<void()>> queue_;
   std::bitset<kKeySlots> keysHeld_, keysDown_, keysUp_;
   std::bitset<kMouseButtons> mouseHeld_, mouseDown_, mouseUp_;
+  std::vector<bool> mouseChanges_[kMouseButtons];
   Vector2 mousePosition_{0, 0};
   Vector2 mouseDelta_{0, 0};
   std::vector<TouchSlot> touches_;

@@ -14,10 +14,11 @@ void ReadInputPointers(std::vector<PointerSample>& out) {
   }
   if (touches > 0) return;
   const Vector2 mouse = Input::mousePosition();
-  // A click that went down and up within one frame is a press followed by a release.
-  if (Input::GetMouseButtonDown(0) && !Input::GetMouseButton(0))
-    out.push_back({-1, mouse, true, false});
-  out.push_back({-1, mouse, Input::GetMouseButton(0), false});
+  // Every press and release of the frame in order: a click within one frame is a press and a
+  // release, a release and a new press is a release and a press.
+  const std::vector<bool> changes = Input::state().GetMouseButtonChanges(0);
+  if (changes.empty()) out.push_back({-1, mouse, Input::GetMouseButton(0), false});
+  for (bool held : changes) out.push_back({-1, mouse, held, false});
 }
 
 }  // namespace spokes

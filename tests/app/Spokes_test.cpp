@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "tests/support/ProgramRun.h"
@@ -44,12 +46,41 @@ TEST_F(SpokesProgram, WindowWithoutADisplaySaysSoInsteadOfRunningInvisibly) {
   EXPECT_THAT(::testing::PrintToString(run.lines), HasSubstr("no display"));
 }
 
+// The step lines a scripted ride logs: "ride script 3.00 s: none (bicycle at X Y Z, S m/s)".
+std::vector<std::vector<float>> ScriptPositions(const std::vector<std::string>& lines) {
+  std::vector<std::vector<float>> positions;
+  for (const std::string& line : lines) {
+    const auto at = line.find("(bicycle at ");
+    if (line.find("ride script ") == std::string::npos || at == std::string::npos) continue;
+    float x = 0, y = 0, z = 0;
+    if (std::sscanf(line.c_str() + at, "(bicycle at %f %f %f", &x, &y, &z) == 3)
+      positions.push_back({x, y, z});
+  }
+  return positions;
+}
+
+TEST_F(SpokesProgram, WindowedRideWithAScriptRidesForwardThroughTheButtons) {
+  auto run = RunSpokes(
+      "--track Flat --script '0:forward;3:none' --seconds 5 --width 640 --height 360" + DataDir(),
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+  const auto positions = ScriptPositions(run.lines);
+  ASSERT_EQ(positions.size(), 2u) << ::testing::PrintToString(run.lines);
+  const float dx = positions[1][0] - positions[0][0], dz = positions[1][2] - positions[0][2];
+  EXPECT_GT(std::sqrt(dx * dx + dz * dz), 5.f) << "three seconds of pedalling";
+
+  auto bad = RunSpokes("--script '0:sideways' --frames 3" + DataDir(), "SDL_VIDEODRIVER=offscreen");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_THAT(::testing::PrintToString(bad.lines), HasSubstr("unknown button 'sideways'"));
+}
+
 TEST_F(SpokesProgram, HelpListsTheOptions) {
   auto run = RunSpokes("--help");
   EXPECT_EQ(run.exitCode, 0);
   const std::string text = ::testing::PrintToString(run.lines);
-  for (const char* option : {"--headless", "--scene", "--frames", "--seconds", "--data-dir", "--screenshot",
-                             "--quality", "--bicycle", "--track", "ride"})
+  for (const char* option :
+       {"--headless", "--scene", "--frames", "--seconds", "--data-dir", "--screenshot", "--quality",
+        "--bicycle", "--track", "--script", "ride"})
     EXPECT_THAT(text, HasSubstr(option));
 }
 

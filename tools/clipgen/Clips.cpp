@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "tools/clipgen/RidingClips.h"
 #include "tools/clipgen/Synth.h"
 
 namespace spokes::clipgen {
@@ -255,13 +256,17 @@ void Nooo(Synth& s) {  // a long despairing "nooo", falling in pitch
 }
 
 const std::map<std::string, std::function<void(Synth&)>>& Recipes() {
-  static const std::map<std::string, std::function<void(Synth&)>> recipes = {
-      {"click", Click},   {"purchase", Purchase},
-      {"coin", Coin},     {"checkpoint", Checkpoint},
-      {"hit", Hit},       {"shout", Shout},
-      {"scream", Scream}, {"level_complete", LevelComplete},
-      {"lose", Lose},     {"typing", Typing},
-      {"nooo", Nooo}};
+  static const std::map<std::string, std::function<void(Synth&)>> recipes = [] {
+    std::map<std::string, std::function<void(Synth&)>> r = {
+        {"click", Click},   {"purchase", Purchase},
+        {"coin", Coin},     {"checkpoint", Checkpoint},
+        {"hit", Hit},       {"shout", Shout},
+        {"scream", Scream}, {"level_complete", LevelComplete},
+        {"lose", Lose},     {"typing", Typing},
+        {"nooo", Nooo}};
+    AddRidingRecipes(r);
+    return r;
+  }();
   return recipes;
 }
 

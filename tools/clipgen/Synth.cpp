@@ -78,4 +78,17 @@ void Synth::Normalize(float peak) {
   for (float& s : sound_.samples) s *= scale;
 }
 
+void Synth::MakeLoop(float seconds) {
+  std::vector<float>& v = sound_.samples;
+  const auto fade =
+      std::min(static_cast<std::size_t>(std::lround(seconds * sound_.sampleRate)), v.size() / 2);
+  if (fade == 0) return;
+  const std::size_t kept = v.size() - fade;
+  for (std::size_t i = 0; i < fade; ++i) {
+    const float w = static_cast<float>(i) / static_cast<float>(fade);  // 0: all tail, 1: all head
+    v[i] = v[kept + i] * (1 - w) + v[i] * w;
+  }
+  v.resize(kept);
+}
+
 }  // namespace spokes::clipgen

@@ -31,6 +31,9 @@ class Synth {
   explicit Synth(int sampleRate = 44100);
   void Add(const Note& note);  // mixes the note in, growing the buffer as needed
   void Normalize(float peak);  // scales so that the loudest sample is `peak`
+  // Makes the buffer loop without a click: its last `seconds` are faded into its start and cut
+  // off, so the end runs on into the first sample as it ran on in the buffer.
+  void MakeLoop(float seconds);
   const SoundData& sound() const { return sound_; }
 
  private:

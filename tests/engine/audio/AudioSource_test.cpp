@@ -90,6 +90,18 @@ TEST_F(AudioSourceTest, VolumeChangesReachSoundsAlreadyPlaying) {
   EXPECT_FLOAT_EQ(MixedLevel(), 0.5f * 0.5f * 0.5f);
 }
 
+TEST_F(AudioSourceTest, PitchChangesReachTheClipAlreadyPlaying) {
+  channel->clip = Tone("hum", 1);  // one second
+  channel->loop = false;
+  channel->Play();
+  channel->pitch = 2;
+  engine.RunFrames(1);
+  engine.RunFrames(27);  // about 0.47 s of real time: the clip would be half-way at pitch 1
+  EXPECT_TRUE(channel->isPlaying());
+  engine.RunFrames(3);
+  EXPECT_FALSE(channel->isPlaying()) << "at twice the speed the second-long clip ends in half";
+}
+
 TEST_F(AudioSourceTest, MasterVolumeScalesEverything) {
   channel->PlayOneShot(Tone("hit", 5));
   AudioListener::SetVolume(0.25f);

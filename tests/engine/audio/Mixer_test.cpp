@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace spokes {
@@ -67,6 +68,20 @@ TEST(Mixer, VolumesAreClampedToZeroOne) {
   }
 }
 
+TEST(Mixer, ASilencedVoiceKeepsItsPlaceAndEndsOnTime) {
+  Mixer m(100, 1);
+  VoiceId looped = m.Play(Sound({0.1f, 0.2f, 0.3f}), 0.f, true);
+  VoiceId once = m.Play(Sound({0.4f, 0.4f, 0.4f, 0.4f}), 0.f, false);
+  m.SetPitch(looped, 2.f);
+  EXPECT_FLOAT_EQ(MixFrames(m, 2)[1], 0.f);
+  m.SetVolume(looped, 1.f);
+  // Two frames at twice the speed moved it four frames on: 0.2 (frame 1 of the second pass).
+  EXPECT_FLOAT_EQ(MixFrames(m, 1)[0], 0.2f);
+  MixFrames(m, 2);
+  EXPECT_FALSE(m.IsPlaying(once)) << "silent, it still ends when its sound runs out";
+  EXPECT_TRUE(m.IsPlaying(looped));
+}
+
 TEST(Mixer, LoopingVoiceWrapsUntilStopped) {
   Mixer m(100, 1);
   VoiceId id = m.Play(Sound({0.1f, 0.2f, 0.3f}), 1.f, true);
@@ -85,6 +100,37 @@ TEST(Mixer, ResamplesSlowerClipsByInterpolating) {
   auto out = MixFrames(m, 7);
   const float expected[] = {0.f, 0.5f, 1.f, 0.5f, 0.f, 0.f, 0.f};
   for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+}
+
+TEST(Mixer, PitchChangesThePlaybackSpeedOfAVoice) {
+  Mixer m(100, 1);
+  VoiceId id = m.Play(Sound({0.f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f}), 1.f, false);
+  m.SetPitch(id, 2.f);
+  auto fast = MixFrames(m, 2);
+  EXPECT_FLOAT_EQ(fast[0], 0.f);
+  EXPECT_FLOAT_EQ(fast[1], 0.2f) << "every other frame at twice the speed";
+  m.SetPitch(id, 0.5f);
+  auto slow = MixFrames(m, 2);
+  EXPECT_FLOAT_EQ(slow[0], 0.4f);
+  EXPECT_FLOAT_EQ(slow[1], 0.45f) << "half speed interpolates between frames";
+
+  struct Case {
+    float given, applied;
+  };
+  for (Case c : {Case{100.f, Mixer::kMaxPitch}, Case{0.f, Mixer::kMinPitch},
+                 Case{-3.f, Mixer::kMinPitch}, Case{std::nanf(""), 1.f}}) {
+    SCOPED_TRACE(c.given);
+    Mixer one(100, 1);
+    VoiceId v = one.Play(Sound(std::vector<float>(100, 0.1f)), 1.f, false);
+    one.SetPitch(v, c.given);
+    one.Advance(10);
+    // The voice has moved 10 × pitch frames into its 100: it ends after 100 / pitch frames.
+    const int left = static_cast<int>(std::ceil((100 - 10 * c.applied) / c.applied)) - 1;
+    one.Advance(left);
+    EXPECT_TRUE(one.IsPlaying(v));
+    one.Advance(2);
+    EXPECT_FALSE(one.IsPlaying(v));
+  }
 }
 
 TEST(Mixer, MapsMonoAndStereoClipsToTheOutputChannels) {

@@ -151,6 +151,25 @@ TEST(InputState, MouseAxesAreThisFramesMotionScaledWithYUp) {
   EXPECT_EQ(in.mousePosition(), Vector2(115, 45));
 }
 
+TEST(InputState, MouseButtonChangesListEveryPressAndReleaseOfTheFrameInOrder) {
+  InputState in;
+  in.BeginFrame(kFrame);
+  EXPECT_TRUE(in.GetMouseButtonChanges(0).empty());
+  in.MouseButtonDown(0);
+  in.MouseButtonUp(0);
+  in.MouseButtonDown(0);
+  in.MouseButtonDown(0);  // a repeated press while held is no change
+  EXPECT_EQ(in.GetMouseButtonChanges(0), (std::vector<bool>{true, false, true}));
+  EXPECT_TRUE(in.GetMouseButtonChanges(1).empty());
+  EXPECT_TRUE(in.GetMouseButtonChanges(9).empty());
+  in.BeginFrame(kFrame);
+  EXPECT_TRUE(in.GetMouseButtonChanges(0).empty()) << "each frame starts without changes";
+  in.MouseButtonUp(0);
+  in.MouseButtonDown(0);
+  EXPECT_EQ(in.GetMouseButtonChanges(0), (std::vector<bool>{false, true}));
+  EXPECT_TRUE(in.GetMouseButton(0));
+}
+
 TEST(InputState, MouseButtonsHaveFrameEdges) {
   InputState in;
   in.MouseButtonDown(1);

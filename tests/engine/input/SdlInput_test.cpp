@@ -82,10 +82,17 @@ TEST_F(SdlInputTest, FingersGetTheLowestFreeSmallNumber) {
   Input::state().BeginFrame(0.02f);
   SdlInput::HandleEvent(Finger(SDL_FINGERUP, 90001));
   SdlInput::HandleEvent(Finger(SDL_FINGERDOWN, 90003));
-  ASSERT_EQ(Input::touchCount(), 2) << "the lifted finger stays for its Ended frame";
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
-  EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
-  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+  // The lifted finger keeps its touch until its Ended frame, beside the new touch that took its
+  // number.
+  ASSERT_EQ(Input::touchCount(), 3);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(2).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(2).phase, TouchPhase::Began);
+  Input::state().BeginFrame(0.02f);
+  ASSERT_EQ(Input::touchCount(), 3);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(2).phase, TouchPhase::Stationary);
   SdlInput::HandleEvent(Finger(SDL_FINGERUP, 90002));
   SdlInput::HandleEvent(Finger(SDL_FINGERUP, 90003));
 }
