@@ -24,7 +24,8 @@ void RidingResistance::Start() {
     return;
   }
   mass_ = 0;
-  for (Rigidbody* body : gameObject()->GetComponentsInChildren<Rigidbody>(true)) mass_ += body->mass();
+  for (Rigidbody* body : gameObject()->GetComponentsInChildren<Rigidbody>(true))
+    mass_ += body->mass();
 }
 
 void RidingResistance::FixedUpdate() {
@@ -32,15 +33,18 @@ void RidingResistance::FixedUpdate() {
   const Vector3 velocity = frame_->velocity();
   const bool onGround = !bicycle_ || !bicycle_->isAirborne;
   const Vector3 forward = frame_->transform()->forward();
-  frame_->AddForce(RollingForce(rollingResistance, mass_, velocity, forward, onGround,
-                                Time::fixedDeltaTime()) +
-                   AirForce(airDensity, dragArea, velocity));
+  frame_->AddForce(
+      RollingForce(rollingResistance, mass_, velocity, forward, onGround, Time::fixedDeltaTime()) +
+      AirForce(airDensity, dragArea, velocity));
   if (!bicycle_ || !onGround) return;
   for (Rigidbody* wheel : {bicycle_->fWheelRb.get(), bicycle_->rWheelRb.get()})
-    if (wheel) wheel->AddTorque(ScrubTorque(tyreScrub, wheel->angularVelocity(), wheel->transform()->right()));
+    if (wheel)
+      wheel->AddTorque(
+          ScrubTorque(tyreScrub, wheel->angularVelocity(), wheel->transform()->right()));
 }
 
-Vector3 RidingResistance::ScrubTorque(float scrub, const Vector3& angularVelocity, const Vector3& axle) {
+Vector3 RidingResistance::ScrubTorque(float scrub, const Vector3& angularVelocity,
+                                      const Vector3& axle) {
   const Vector3 offAxle = angularVelocity - axle * glm::dot(angularVelocity, axle);
   return offAxle * -std::max(scrub, 0.0f);
 }
@@ -55,7 +59,8 @@ Vector3 RidingResistance::RollingForce(float coefficient, float mass, const Vect
 }
 
 Vector3 RidingResistance::AirForce(float density, float area, const Vector3& velocity) {
-  return velocity * (-0.5f * std::max(density, 0.0f) * std::max(area, 0.0f) * glm::length(velocity));
+  return velocity *
+         (-0.5f * std::max(density, 0.0f) * std::max(area, 0.0f) * glm::length(velocity));
 }
 
 void RidingResistance::Fields(FieldVisitor& v) {

@@ -34,7 +34,9 @@ void WorldBound::FixedUpdate() {
   watched_.erase(std::remove_if(watched_.begin(), watched_.end(), done), watched_.end());
 }
 
-WorldBound* WorldBound::Find() { return FindObjectOfType<WorldBound>(); }
+WorldBound* WorldBound::Find() {
+  return FindObjectOfType<WorldBound>();
+}
 
 void WorldBound::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);

@@ -15,7 +15,7 @@ class WorldBound : public Behaviour {
   SPOKES_COMPONENT(WorldBound)
 
  public:
-  float lowestHeight = -20;  // world height below which a bicycle is put back
+  float lowestHeight = -20;   // world height below which a bicycle is put back
   Ref<Transform> resetPoint;  // where it is put back; without one it stays where it fell
   int resets = 0;             // bicycles put back so far
 

@@ -20,7 +20,8 @@ void SwapSides(btManifoldPoint& cp) {
 void PlaceOnSphere(btManifoldPoint& cp, const btCollisionObjectWrapper* sphere,
                    const btCollisionObjectWrapper* triangle) {
   const btVector3 centre = sphere->getWorldTransform().getOrigin();
-  const btScalar radius = static_cast<const btSphereShape*>(sphere->getCollisionShape())->getRadius();
+  const btScalar radius =
+      static_cast<const btSphereShape*>(sphere->getCollisionShape())->getRadius();
   const btVector3& n = cp.m_normalWorldOnB;  // from the triangle towards the sphere
   const btScalar distance = (centre - cp.m_positionWorldOnB).dot(n) - radius;
   const btVector3 onSphere = centre - n * radius;
@@ -37,7 +38,8 @@ void PlaceOnSphere(btManifoldPoint& cp, const btCollisionObjectWrapper* sphere,
 void SettleTriangleContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
                            int index0, const btCollisionObjectWrapper* w1, int part1, int index1) {
   const bool triangleIsB = w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
-  const bool triangleIsA = !triangleIsB && w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
+  const bool triangleIsA =
+      !triangleIsB && w0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
   if (!triangleIsA && !triangleIsB) return;
   const btCollisionObjectWrapper* triangle = triangleIsB ? w1 : w0;
   const btCollisionObjectWrapper* other = triangleIsB ? w0 : w1;

@@ -6,38 +6,26 @@
 
 #include "engine/physics/Physics.h"
 #include "riding/RideSimulation.h"
+#include "tests/riding/RideTesting.h"
 
 namespace spokes {
 namespace {
 
 constexpr int kBicycles = 4;
-constexpr int kFramesPerSecond = 60;
-
-float Wrapped(float degrees) {  // -180..180
-  float d = std::fmod(degrees + 180.0f, 360.0f);
-  if (d < 0) d += 360.0f;
-  return d - 180.0f;
-}
+constexpr int kFramesPerSecond = test::kRideFramesPerSecond;
+using test::Wrapped;
 
 class BicycleRide : public ::testing::TestWithParam<int> {
  protected:
   // Loads `track` with bicycle GetParam() driven by `script`.
   void Ride(const std::string& track, const std::string& script) {
-    std::string error;
-    auto parsed = RideScript::Parse(script, error);
-    ASSERT_TRUE(parsed) << error;
-    ASSERT_TRUE(ride.LoadTrack(track, error)) << error;
-    ASSERT_TRUE(ride.AddRider(GetParam(), *parsed, error)) << error;
+    ASSERT_TRUE(test::StartRide(ride, track, GetParam(), script));
   }
   BicycleController& bike() { return ride.bicycle(); }
   // Runs `seconds` of frames, calling `each(sample)` after every frame.
   template <class F>
   void For(double seconds, F&& each) {
-    const int frames = static_cast<int>(std::lround(seconds * kFramesPerSecond));
-    for (int i = 0; i < frames; ++i) {
-      ride.Frame();
-      each(ride.Sample());
-    }
+    test::RideFor(ride, seconds, each);
   }
   RideSimulation ride;
 };

@@ -7,18 +7,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
 #include "riding/RideSimulation.h"
+#include "tests/riding/RideTesting.h"
 
 namespace spokes {
 namespace {
 
 constexpr int kBicycles = 4;
-constexpr int kFramesPerSecond = 60;
-
-float Wrapped(float degrees) {  // -180..180
-  float d = std::fmod(degrees + 180.0f, 360.0f);
-  if (d < 0) d += 360.0f;
-  return d - 180.0f;
-}
+constexpr int kFramesPerSecond = test::kRideFramesPerSecond;
+using test::Wrapped;
 
 // The worst of a ride: pitch, heading rate (degrees per second, frame to frame), roll, flight.
 struct Worst {
@@ -28,7 +24,8 @@ struct Worst {
   bool started = false;
   void Watch(const RideSample& s) {
     if (started) {
-      headingRate = std::max(headingRate, std::fabs(Wrapped(s.heading - last.heading)) * kFramesPerSecond);
+      headingRate =
+          std::max(headingRate, std::fabs(Wrapped(s.heading - last.heading)) * kFramesPerSecond);
     }
     pitch = std::max(pitch, std::fabs(s.pitch));
     roll = std::max(roll, std::fabs(s.roll));
@@ -40,23 +37,9 @@ struct Worst {
 
 class BicycleTerrain : public ::testing::TestWithParam<int> {
  protected:
-  void Load(const std::string& track) {
-    std::string error;
-    ASSERT_TRUE(ride.LoadTrack(track, error)) << error;
-  }
-  void AddRider(const std::string& script) {
-    std::string error;
-    auto parsed = RideScript::Parse(script, error);
-    ASSERT_TRUE(parsed) << error;
-    ASSERT_TRUE(ride.AddRider(GetParam(), *parsed, error)) << error;
-  }
   template <class F>
   void For(double seconds, F&& each) {
-    const int frames = static_cast<int>(std::lround(seconds * kFramesPerSecond));
-    for (int i = 0; i < frames; ++i) {
-      ride.Frame();
-      each(ride.Sample());
-    }
+    test::RideFor(ride, seconds, each);
   }
   RideSimulation ride;
 };
@@ -64,14 +47,17 @@ class BicycleTerrain : public ::testing::TestWithParam<int> {
 // The off-road field with every height the same: the same ground as a box floor, so any pitch or
 // flight here comes from how the wheels meet the field's triangles.
 TEST_P(BicycleTerrain, RidesStraightAndLevelOverAFlatHeightField) {
-  Load("TrackBumpy");
+  std::string error;
+  ASSERT_TRUE(ride.LoadTrack("TrackBumpy", error)) << error;
   auto* field = FindObjectOfType<TerrainCollider>();
   ASSERT_NE(field, nullptr);
   // Flush with the ground around it, as the bumpy field's border is.
-  field->SetHeights(field->resolution, field->size, std::vector<float>(field->heights.size(), 0.0f));
+  field->SetHeights(field->resolution, field->size,
+                    std::vector<float>(field->heights.size(), 0.0f));
   const float top = field->transform()->position().y;
   GameObject::Find("Start")->transform()->SetPosition({-20, top + 0.02f, 0});
-  AddRider("0:forward");
+  auto script = RideScript::Parse("0:forward", error);
+  ASSERT_TRUE(ride.AddRider(GetParam(), *script, error)) << error;
   For(1, [](const RideSample&) {});  // settling onto the ground
   Worst w;
   For(9, [&](const RideSample& s) { w.Watch(s); });
@@ -106,17 +92,11 @@ TEST_P(BicycleTerrain, StaysOnItsWheelsOverTheBumpyFieldStraightCirclingAndZigZa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RideSimulation fresh;
-    std::string error;
-    auto script = RideScript::Parse(c.script, error);
-    ASSERT_TRUE(script) << error;
-    ASSERT_TRUE(fresh.LoadTrack("TrackBumpy", error)) << error;
-    ASSERT_TRUE(fresh.AddRider(GetParam(), *script, error)) << error;
+    ASSERT_TRUE(test::StartRide(fresh, "TrackBumpy", GetParam(), c.script));
     Worst w;
-    const int frames = static_cast<int>(std::lround(c.seconds * kFramesPerSecond));
-    for (int i = 0; i < frames; ++i) {
-      fresh.Frame();
-      if (fresh.time() > 1) w.Watch(fresh.Sample());  // after settling from the start
-    }
+    test::RideFor(fresh, c.seconds, [&](const RideSample& s) {
+      if (s.time > 1) w.Watch(s);  // after settling from the start
+    });
     EXPECT_LT(w.pitch, 20.0f);
     EXPECT_LT(w.headingRate, 200.0f) << "a spin-out";
     EXPECT_LT(w.roll, 45.0f) << "a fall";
@@ -127,39 +107,35 @@ TEST_P(BicycleTerrain, StaysOnItsWheelsOverTheBumpyFieldStraightCirclingAndZigZa
 // Over the long jump: holding forward all the way and letting go at the lip both land on the
 // landing ramp, nose neither dug in nor thrown up, and ride on upright.
 TEST_P(BicycleTerrain, LandsOnTheLandingRampHoldingForwardOrLettingGoAtTheLip) {
-  Load("TrackJump");
+  ASSERT_TRUE(test::StartRide(ride, "TrackJump", GetParam(), "0:forward"));
   GameObject* landing = GameObject::Find("Landing");
   ASSERT_NE(landing, nullptr);
   const Vector3 top = landing->transform()->TransformPoint({0, 0.5f, -0.45f * 25.71f});
   const Vector3 bottom = landing->transform()->TransformPoint({0, 0.5f, 0.45f * 25.71f});
 
-  AddRider("0:forward");
   double lip = -1;
   For(14, [&](const RideSample& s) {
     if (lip < 0 && s.position.z > -0.3f) lip = s.time;
   });
   ASSERT_GE(lip, 0) << "never reached the lip";
 
-  for (const std::string& script : {std::string("0:forward"), "0:forward;" + std::to_string(lip) + ":none"}) {
+  for (const std::string& script :
+       {std::string("0:forward"), "0:forward;" + std::to_string(lip) + ":none"}) {
     SCOPED_TRACE(script);
     RideSimulation jump;
-    std::string error;
-    auto parsed = RideScript::Parse(script, error);
-    ASSERT_TRUE(parsed && jump.LoadTrack("TrackJump", error) && jump.AddRider(GetParam(), *parsed, error)) << error;
+    ASSERT_TRUE(test::StartRide(jump, "TrackJump", GetParam(), script));
     RideSample landed{};
     bool flew = false, down = false;
     float rollLater = 0;
-    for (int i = 0; i < 18 * kFramesPerSecond; ++i) {
-      jump.Frame();
-      const RideSample s = jump.Sample();
-      if (s.time < lip) continue;
+    test::RideFor(jump, 18, [&](const RideSample& s) {
+      if (s.time < lip) return;
       if (s.stuntMode) flew = true;
       if (flew && !down && s.impactFrames > 0) {
         landed = s;
         down = true;
       }
       if (down && s.time > landed.time + 2 && s.time < landed.time + 2.1) rollLater = s.roll;
-    }
+    });
     ASSERT_TRUE(flew);
     ASSERT_TRUE(down) << "no landing felt";
     EXPECT_GT(landed.position.z, top.z) << "short of the landing ramp: into its top edge";

@@ -25,7 +25,8 @@ TEST(RidingResistance, RollingTakesTheWeightTimesTheCoefficientButNeverPushesBac
       {"in the air", {0, -2, 10}, false, 0},
   };
   for (const Case& c : cases) {
-    const Vector3 f = RidingResistance::RollingForce(0.01f, 20, c.velocity, kForward, c.onGround, kDt);
+    const Vector3 f =
+        RidingResistance::RollingForce(0.01f, 20, c.velocity, kForward, c.onGround, kDt);
     EXPECT_NEAR(f.z, c.expectedZ, 1e-4f) << c.what;
     EXPECT_EQ(f.x, 0) << c.what;
     EXPECT_EQ(f.y, 0) << c.what;
