@@ -83,6 +83,26 @@ TEST_P(BicycleRide, CoastsFromTopSpeedKeepingMostOfItForTwoSeconds) {
   EXPECT_FALSE(ride.Sample().isAirborne);
 }
 
+// Mud sets the frame's drag to 6 and leaving it to 0.1: on top of the bicycle's own resistance,
+// the one stops a coasting bicycle within a second or so, the other costs it only a little more.
+TEST_P(BicycleRide, MudDragStopsACoastingBicycleAndTheDragAfterItBarelyDoes) {
+  struct Case {
+    float drag, keptAbove, keptBelow;
+  };
+  for (const Case& c : {Case{6, 0.0f, 0.3f}, Case{0.1f, 0.7f, 0.95f}}) {
+    SCOPED_TRACE(c.drag);
+    RideSimulation coast;
+    ASSERT_TRUE(test::StartRide(coast, "TrackFlat", GetParam(), "0:forward;10:none"));
+    coast.RunSeconds(10);
+    const float top = coast.Sample().speed;
+    coast.bicycle().rb->SetDrag(c.drag);
+    coast.RunSeconds(1.5);
+    const float kept = coast.Sample().speed / top;
+    EXPECT_GE(kept, c.keptAbove);
+    EXPECT_LT(kept, c.keptBelow);
+  }
+}
+
 TEST_P(BicycleRide, ForwardAndRightTurnsRightLeaningIntoTheTurn) {
   Ride("TrackFlat", "0:forward+right");
   For(6, [](const RideSample&) {});
