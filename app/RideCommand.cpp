@@ -19,7 +19,6 @@
 namespace spokes {
 namespace {
 
-
 // JSON has no NaN or infinity; a broken ride shows as null instead of an unreadable line.
 std::string Number(double v) {
   if (!std::isfinite(v)) return "null";
@@ -69,6 +68,7 @@ int RunRideCommand(int argc, char** argv) {
   std::string scriptText = "0:forward";
   double seconds = 20;
   double interval = 0.5;
+  std::string contentDir;
   CLI::App cli{"Headless test ride: prints the bicycle's state as JSON lines every 0.5 s of game time"};
   cli.name("spokes ride");
   cli.add_option("--bicycle", bicycle, "Bicycle template number (content/resources/Bicycles/BicycleN)")
@@ -86,6 +86,7 @@ int RunRideCommand(int argc, char** argv) {
       ->check(FiniteNumber())
       ->check(CLI::Range(1.0 / 60.0, 60.0))
       ->capture_default_str();
+  cli.add_option("--content", contentDir, "Folder of the game's content (scenes, templates), as for the game");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -96,6 +97,12 @@ int RunRideCommand(int argc, char** argv) {
   std::string error;
   auto script = RideScript::Parse(scriptText, error);
   if (!script) return Fail(error);
+  if (!contentDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(contentDir) / "scenes", ec))
+      return Fail("no content folder '" + contentDir + "' (it needs a scenes folder)");
+    Content::SetRoot(contentDir);
+  }
 
   RideSimulation ride;
   if (!IsSafeContentName("Track" + track) || !SceneManager::SceneExists("Track" + track))

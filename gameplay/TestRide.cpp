@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "gameplay/TestRideScript.h"
 #include "riding/RideSimulation.h"
+#include "riding/WorldBound.h"
 
 namespace spokes {
 
@@ -84,6 +85,7 @@ void TestRide::Spawn() {
   controller->mobileControls.right = right;
   controller->mobileControls.left = left;
   rider = controller;
+  if (WorldBound* bound = WorldBound::Find()) bound->Watch(*controller);
   if (chaseCamera) {
     chaseCamera->target = bike->transform();
     chaseCamera->PostStart();

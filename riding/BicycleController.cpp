@@ -217,7 +217,12 @@ void BicycleController::DetectHardLanding(float dt) {
 
 bool BicycleController::ProbeGround() {
   const Vector3 origin = transform()->position() + Vec3::up;
-  if (!Physics::Raycast(origin, Vec3::down, hit, Mathf::kInfinity, IgnoreSelf())) return !stuntMode;
+  if (!Physics::Raycast(origin, Vec3::down, hit, Mathf::kInfinity, IgnoreSelf())) {
+    // Nothing at all below: off the edge of the world, which is not standing on the ground.
+    isAirborne = true;
+    restingCrank = 100;
+    return !stuntMode;
+  }
 
   if (hit.distance > 1.5f || impactFrames > 0) {
     isAirborne = true;
@@ -274,6 +279,19 @@ void BicycleController::Update() {
     }
   }
   bunnyHopAmount = std::clamp(Mathf::Lerp(bunnyHopAmount, 0.0f, dt * 8.0f), 0.0f, 1.0f);
+}
+
+void BicycleController::PlaceAt(const Vector3& position, float heading) {
+  transform()->SetPositionAndRotation(position, Euler(0, heading, 0));
+  for (Rigidbody* body : gameObject()->GetComponentsInChildren<Rigidbody>(true)) {
+    body->SetVelocity(Vector3(0));
+    body->SetAngularVelocity(Vector3(0));
+  }
+  isAirborne = false;
+  stuntMode = false;
+  impactFrames = 0;
+  lastVelocity = deceleration = lastDeceleration = Vector3(0);
+  restingCrank = 10;
 }
 
 Routine BicycleController::DelayBunnyHop() {

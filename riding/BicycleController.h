@@ -102,6 +102,9 @@ class BicycleController : public Behaviour {
   float GroundConformity(bool toggle);
   // Ends the hop state half a second after a release.
   Routine DelayBunnyHop();
+  // Puts the whole bicycle (frame, wheels and every part on a body) at rest at `position`, facing
+  // `heading`, upright and on the ground, as at a fresh start. Used to put it back on the track.
+  void PlaceAt(const Vector3& position, float heading);
 
  private:
   // Physics step groups, in the order they run.

@@ -5,6 +5,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "riding/WorldBound.h"
 
 namespace spokes {
 namespace {
@@ -72,6 +73,7 @@ BicycleController* RideSimulation::AddRider(int bicycleIndex, RideScript script,
   rider.right = MakeButton(prefix + "Right", 1);
   rider.left = MakeButton(prefix + "Left", -1);
   bicycle->mobileControls = {rider.forward, rider.backward, rider.right, rider.left};
+  if (WorldBound* bound = WorldBound::Find()) bound->Watch(*bicycle);
   riders_.push_back(std::move(rider));
   return bicycle;
 }

@@ -14,7 +14,12 @@ std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& 
   auto loader = s.loaders.find(type);
   if (loader == s.loaders.end()) return nullptr;
   std::shared_ptr<Asset> asset = loader->second(name);
-  if (!asset) return nullptr;
+  if (!asset) {
+    // Remembered as missing: the loader has said why once; asking again would read (and
+    // report) the same bad file for every user of the name.
+    s.cache[key] = nullptr;
+    return nullptr;
+  }
   if (asset->name.empty()) asset->name = name;
   s.cache[key] = asset;
   return asset;

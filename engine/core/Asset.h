@@ -36,6 +36,8 @@ class Assets {
   static void Add(std::shared_ptr<T> asset) {
     Registry().cache[{std::type_index(typeid(T)), asset->name}] = asset;
   }
+  // The asset of that type and name, loaded on first use. A name that failed to load stays
+  // failed (nullptr, without asking the loader again) until ClearCache or Add.
   static std::shared_ptr<Asset> LoadAny(std::type_index type, const std::string& name);
   static bool HasLoader(std::type_index type);
   static void ClearCache();  // tests and engine shutdown: forget every loaded asset
@@ -43,7 +45,7 @@ class Assets {
  private:
   struct State {
     std::map<std::type_index, Loader> loaders;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;  // nullptr: failed
   };
   static State& Registry();
 };

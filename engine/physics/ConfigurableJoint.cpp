@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -98,12 +99,21 @@ void ConfigurableJoint::SetAnchor(const Vector3& a) {
 
 void ConfigurableJoint::SetAxis(const Vector3& a) {
   axis = a;
-  if (joint_) joint_->SetAxis(a);
+  SetJointAxes();
 }
 
 void ConfigurableJoint::SetSecondaryAxis(const Vector3& a) {
   secondaryAxis = a;
-  if (joint_) joint_->SetAxes(axis, a);
+  SetJointAxes();
+}
+
+void ConfigurableJoint::SetJointAxes() {
+  if (!joint_) return;
+  // A rotation written to a transform this step reaches the body only at the next physics sync;
+  // the rest rotation comes from the poses as the code left them.
+  const Quaternion own = transform()->rotation();
+  const Quaternion other = builtConnected_ ? builtConnected_->transform()->rotation() : Quaternion(1, 0, 0, 0);
+  joint_->SetAxes(axis, secondaryAxis, own, other);
 }
 
 #define SPOKES_JOINT_SETTER(Name, field, Type) \

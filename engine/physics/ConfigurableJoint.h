@@ -1,8 +1,9 @@
 #pragma once
 // A joint from this object's Rigidbody to `connectedBody` (or to the world when none), anchored at
 // the bodies' poses when it is first built. Every field can be changed at run time through its
-// setter; SetAxis also makes the bodies' current relative rotation the joint's rest rotation,
-// which is how a steered wheel keeps the angle it was turned to.
+// setter; SetAxis also makes the bodies' current relative rotation (as their transforms hold it,
+// including a rotation just written) the joint's rest rotation, which is how a steered wheel keeps
+// the angle it was turned to.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/physics/JointTypes.h"
@@ -59,6 +60,7 @@ class ConfigurableJoint : public Component, public JointSettings {
  private:
   friend class PhysicsSystem;
   bool TryBuild();  // once this body (and the connected one, if any) are live
+  void SetJointAxes();  // from the transforms' current rotations
   void Unbuild();
 
   PhysicsSystem* system_ = nullptr;

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,17 @@ const SurfaceMaterial kDefaultSurface{};
 // Bullet rounds a box's corners by its margin and keeps the margin inside the box, so a margin
 // larger than half of the thinnest side would shrink a thin plate to nothing.
 constexpr float kBoxMargin = 0.04f;
+
+// A height field's border edges have no neighbour, so a wheel rolling onto the field from the
+// ground it is laid in would meet them as a ridge. Levels lay their fields flush with the ground
+// around them: the border is taken as continuing the border triangles' own plane.
+void TreatBorderEdgesAsFlat(btTriangleInfoMap& map) {
+  for (int i = 0; i < map.size(); ++i) {
+    btTriangleInfo* info = map.getAtIndex(i);
+    for (btScalar* angle : {&info->m_edgeV0V1Angle, &info->m_edgeV1V2Angle, &info->m_edgeV2V0Angle})
+      if (*angle == SIMD_2_PI) *angle = 0;
+  }
+}
 
 std::unique_ptr<btCollisionShape> MakeConvex(const ShapeDesc& d) {
   switch (d.kind) {
@@ -80,7 +93,10 @@ void PhysicsCollider::Build() {
         reinterpret_cast<int*>(const_cast<uint32_t*>(m.indices.data())), 3 * sizeof(uint32_t),
         static_cast<int>(m.vertices.size()), const_cast<float*>(&m.vertices[0].x), sizeof(Vector3));
     meshArray_->setScaling(ToBt(d.scale));
-    shape_ = std::make_unique<btBvhTriangleMeshShape>(meshArray_.get(), true);
+    auto mesh = std::make_unique<btBvhTriangleMeshShape>(meshArray_.get(), true);
+    edgeInfo_ = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(mesh.get(), edgeInfo_.get());
+    shape_ = std::move(mesh);
   } else if (d.kind == ShapeKind::HeightField) {
     const HeightFieldData& h = *d.heightField;
     scaledHeights_.resize(h.heights.size());
@@ -91,6 +107,9 @@ void PhysicsCollider::Build() {
     field->setLocalScaling(btVector3(h.size.x / static_cast<float>(h.resolution - 1), 1.0f,
                                      h.size.z / static_cast<float>(h.resolution - 1)));
     field->buildAccelerator();
+    edgeInfo_ = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(field.get(), edgeInfo_.get());
+    TreatBorderEdgesAsFlat(*edgeInfo_);
     shape_ = std::move(field);
   } else {
     shape_ = MakeConvex(d);
@@ -127,6 +146,7 @@ void PhysicsCollider::Unbuild() {
     body_->RemoveChild(this);
   }
   shape_.reset();
+  edgeInfo_.reset();
   meshArray_.reset();
   scaledHeights_.clear();
 }

@@ -13,6 +13,7 @@
 class btCollisionShape;
 class btCollisionObject;
 class btTriangleIndexVertexArray;
+struct btTriangleInfoMap;
 
 namespace spokes {
 
@@ -73,6 +74,9 @@ class PhysicsCollider {
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;  // own collision object, when not a compound child
   std::vector<float> scaledHeights_;           // height samples in metres, read by Bullet
+  // Which triangle edges are shared and how they fold, so a contact at an inner edge takes the
+  // face's normal instead of one tilted towards the edge.
+  std::unique_ptr<btTriangleInfoMap> edgeInfo_;
 };
 
 }  // namespace spokes

@@ -88,12 +88,23 @@ void PhysicsJoint::SetAxis(const Vector3& axis) {
 }
 
 void PhysicsJoint::SetAxes(const Vector3& axis, const Vector3& secondaryAxis) {
+  if (!body_) {
+    settings_.axis = axis;
+    settings_.secondaryAxis = secondaryAxis;
+    return;
+  }
+  SetAxes(axis, secondaryAxis, body_->rotation(),
+          connected_ ? connected_->rotation() : Quaternion(1, 0, 0, 0));
+}
+
+void PhysicsJoint::SetAxes(const Vector3& axis, const Vector3& secondaryAxis,
+                           const Quaternion& bodyRotation, const Quaternion& connectedRotation) {
   settings_.axis = axis;
   settings_.secondaryAxis = secondaryAxis;
   if (!body_) return;
-  Quaternion basisWorld = body_->rotation() * JointBasis();
+  Quaternion basisWorld = bodyRotation * JointBasis();
   connectedBasis_ =
-      glm::normalize(connected_ ? glm::inverse(connected_->rotation()) * basisWorld : basisWorld);
+      glm::normalize(connected_ ? glm::inverse(connectedRotation) * basisWorld : basisWorld);
   UpdateFrames();
   body_->WakeUp();
 }

@@ -44,6 +44,10 @@ class PhysicsJoint {
   // rotation; the anchor points stay where they were set.
   void SetAxis(const Vector3& axis);
   void SetAxes(const Vector3& axis, const Vector3& secondaryAxis);
+  // The same with the bodies' rotations given, for poses written this step that the bodies take
+  // only at the next one.
+  void SetAxes(const Vector3& axis, const Vector3& secondaryAxis, const Quaternion& bodyRotation,
+               const Quaternion& connectedRotation);
   // Anchors the joint afresh to the bodies' current relative pose (position and rotation).
   void Reanchor();
 

@@ -8,6 +8,7 @@
 
 #include "engine/physics/DriveConstraint.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/TriangleContacts.h"
 
 namespace spokes {
 namespace {
@@ -33,9 +34,11 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
 }
 
 // Called by Bullet for every contact point found, new or refreshed, so friction written to a
-// material in one step is used by the contacts of the next.
-bool CombineContactMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) {
+// material in one step is used by the contacts of the next. Contacts with the triangles of
+// height fields and meshes are first set straight.
+bool CombineContactMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
+                             int index0, const btCollisionObjectWrapper* w1, int part1, int index1) {
+  bt::SettleTriangleContact(cp, w0, part0, index0, w1, part1, index1);
   const PhysicsCollider* c0 = ColliderOfWrapper(w0);
   const PhysicsCollider* c1 = ColliderOfWrapper(w1);
   const SurfaceMaterial& m0 = c0 ? c0->material() : kDefaultSurface;

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshDescription.h"
 #include "engine/scene/Content.h"
+#include "engine/scene/JsonDocument.h"
 #include "engine/scene/JsonFields.h"
 
 namespace spokes {
@@ -30,8 +31,12 @@ bool ReadRecord(const char* folder, const std::string& name, Record& record) {
     Log::Error("{}", error);
     return false;
   }
-  nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  nlohmann::json json;
+  if (!ParseContentJson(*text, file.string(), json, error)) {
+    Log::Error("{}", error);
+    return false;
+  }
+  if (!json.is_object()) {
     Log::Error("{}: not a JSON object", file.string());
     return false;
   }

@@ -4,7 +4,8 @@
 //   meshes/NAME.json     a mesh description, e.g. {"shape": "torus", "radius": 0.3, ...}
 //                                                          -> Assets::Load<Mesh>("NAME")
 // Loaded once per name and shared. A missing or bad file logs an error naming the file and gives
-// no asset (the scene loader then reports the field that named it).
+// no asset (the scene loader then reports the field that named it); through Assets::Load the
+// failure is remembered, so the file is read and reported once however many renderers name it.
 #include <memory>
 #include <string>
 

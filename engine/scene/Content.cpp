@@ -1,7 +1,8 @@
 #include "engine/scene/Content.h"
 
 #include <fstream>
-#include <sstream>
+
+#include "engine/scene/ContentLimits.h"
 
 #ifndef SPOKES_CONTENT_DIR
 #define SPOKES_CONTENT_DIR "content"
@@ -28,14 +29,27 @@ std::filesystem::path TemplatePath(const std::string& resourcePath) {
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "cannot read " + file.string() + " (not a file)";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read " + file.string();
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > ContentLimits::kMaxDocumentBytes) {
+    error = ec ? "cannot read " + file.string()
+               : file.string() + ": larger than " +
+                     std::to_string(ContentLimits::kMaxDocumentBytes >> 20) + " MB";
+    return std::nullopt;
+  }
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));  // a file that shrank meanwhile
+  return text;
 }
 
 }  // namespace spokes::Content

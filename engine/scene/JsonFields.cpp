@@ -1,6 +1,10 @@
 #include "engine/scene/JsonFields.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "engine/math/Euler.h"
@@ -8,6 +12,53 @@
 namespace spokes {
 
 using nlohmann::json;
+
+namespace {
+const char* const kWholeNumber = "expected a whole number from -2147483648 to 2147483647";
+const char* const kFloatNumber = "expected a number between -3.4e38 and 3.4e38";
+}  // namespace
+
+bool JsonToInt(const json& value, int& out) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  if (value.is_number_unsigned()) {
+    const std::uint64_t u = value.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(kMax)) return false;
+    out = static_cast<int>(u);
+    return true;
+  }
+  if (value.is_number_integer()) {
+    const std::int64_t i = value.get<std::int64_t>();
+    if (i < kMin || i > kMax) return false;
+    out = static_cast<int>(i);
+    return true;
+  }
+  if (value.is_number_float()) {
+    // Compared as doubles before the cast: casting an out-of-range double to int is undefined.
+    const double d = value.get<double>();
+    if (!(d >= kMin && d <= kMax) || d != std::trunc(d)) return false;
+    out = static_cast<int>(d);
+    return true;
+  }
+  return false;
+}
+
+bool JsonToFloat(const json& value, float& out) {
+  if (!value.is_number()) return false;
+  const double d = value.get<double>();
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+namespace {
+// Up to four numbers of an array into `out`; false when it is not such an array.
+bool ReadFloats(const json& value, float* out) {
+  if (!value.is_array() || value.size() > 4) return false;
+  for (size_t i = 0; i < value.size(); ++i)
+    if (!JsonToFloat(value[i], out[i])) return false;
+  return true;
+}
+}  // namespace
 
 struct JsonFieldReader::Frame {
   const json* node;
@@ -69,25 +120,22 @@ void JsonFieldReader::Finish() {
 void JsonFieldReader::Value(const char* name, bool& v) {
   if (const json* j = Take(name)) {
     if (j->is_boolean()) v = j->get<bool>();
-    else if (j->is_number_integer()) v = j->get<int>() != 0;
+    else if (j->is_number_integer()) v = *j != 0;
     else Fail(name, "expected true or false");
   }
 }
 
 void JsonFieldReader::Value(const char* name, int& v) {
   if (const json* j = Take(name)) {
-    if (j->is_number_integer()) v = j->get<int>();
-    else if (j->is_boolean()) v = j->get<bool>() ? 1 : 0;
-    else if (j->is_number_float() && j->get<double>() == static_cast<int>(j->get<double>())) v = static_cast<int>(j->get<double>());
-    else Fail(name, "expected a whole number");
+    if (j->is_boolean()) v = j->get<bool>() ? 1 : 0;
+    else if (!JsonToInt(*j, v)) Fail(name, kWholeNumber);
   }
 }
 
 void JsonFieldReader::Value(const char* name, float& v) {
   if (const json* j = Take(name)) {
-    if (j->is_number()) v = j->get<float>();
-    else if (j->is_string() && (j->get<std::string>() == "Infinity" || j->get<std::string>() == "inf")) v = std::numeric_limits<float>::infinity();
-    else Fail(name, "expected a number");
+    if (j->is_string() && (j->get<std::string>() == "Infinity" || j->get<std::string>() == "inf")) v = std::numeric_limits<float>::infinity();
+    else if (!JsonToFloat(*j, v)) Fail(name, kFloatNumber);
   }
 }
 
@@ -112,13 +160,19 @@ void JsonFieldReader::ReadVector(const char* name, V& v, int n) {
       Fail(name, "expected an array of " + std::to_string(n) + " numbers");
       return;
     }
+    V read = v;
     for (int i = 0; i < n; ++i) {
-      if (!(*j)[i].is_number()) {
-        Fail(name, "expected an array of " + std::to_string(n) + " numbers");
+      bool ok;
+      if constexpr (std::is_same_v<typename V::value_type, int>) ok = JsonToInt((*j)[i], read[i]);
+      else ok = JsonToFloat((*j)[i], read[i]);
+      if (!ok) {
+        Fail(name, "expected an array of " + std::to_string(n) +
+                       (std::is_same_v<typename V::value_type, int> ? " whole numbers" : " numbers") +
+                       " in range");
         return;
       }
     }
-    for (int i = 0; i < n; ++i) v[i] = (*j)[i].template get<typename V::value_type>();
+    v = read;
   }
 }
 
@@ -129,11 +183,12 @@ void JsonFieldReader::Value(const char* name, Vector2Int& v) { ReadVector(name, 
 
 void JsonFieldReader::Value(const char* name, Quaternion& v) {
   if (const json* j = Take(name)) {
-    bool numbers = j->is_array() && std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); });
+    float f[4] = {};
+    const bool numbers = ReadFloats(*j, f);
     if (numbers && j->size() == 3) {
-      v = Euler((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>());
+      v = Euler(f[0], f[1], f[2]);
     } else if (numbers && j->size() == 4) {
-      v = glm::normalize(Quaternion((*j)[3].get<float>(), (*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()));
+      v = glm::normalize(Quaternion(f[3], f[0], f[1], f[2]));
     } else {
       Fail(name, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
     }
@@ -142,9 +197,9 @@ void JsonFieldReader::Value(const char* name, Quaternion& v) {
 
 void JsonFieldReader::Value(const char* name, Color& v) {
   if (const json* j = Take(name)) {
-    if (j->is_array() && (j->size() == 3 || j->size() == 4) &&
-        std::all_of(j->begin(), j->end(), [](const json& e) { return e.is_number(); })) {
-      v = Color((*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() == 4 ? (*j)[3].get<float>() : 1.0f);
+    float f[4] = {0, 0, 0, 1};
+    if ((j->size() == 3 || j->size() == 4) && ReadFloats(*j, f)) {
+      v = Color(f[0], f[1], f[2], f[3]);
       return;
     }
     if (j->is_string()) {
@@ -164,8 +219,8 @@ void JsonFieldReader::Value(const char* name, Argument& v) {
   if (const json* j = Take(name)) {
     if (j->is_null()) v = std::monostate{};
     else if (j->is_boolean()) v = j->get<bool>();
-    else if (j->is_number_integer()) v = j->get<int>();
-    else if (j->is_number()) v = j->get<float>();
+    else if (int i = 0; j->is_number_integer() && JsonToInt(*j, i)) v = i;
+    else if (float f = 0; j->is_number() && JsonToFloat(*j, f)) v = f;
     else if (j->is_string()) v = j->get<std::string>();
     else if (j->is_object()) {
       Object* o = nullptr;

@@ -10,6 +10,11 @@
 
 namespace spokes {
 
+// A JSON number as an int: whole and within int's range; false for anything else.
+bool JsonToInt(const nlohmann::json& value, int& out);
+// A JSON number as a float: within float's range; false for anything else.
+bool JsonToFloat(const nlohmann::json& value, float& out);
+
 // Resolves a reference value ({"ref": id}, {"template": path}, {"ext": n}) to an object.
 // Returns false with `error` set when the value names nothing.
 using RefResolver = std::function<bool(const nlohmann::json& value, Object*& out, std::string& error)>;

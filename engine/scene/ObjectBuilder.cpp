@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Euler.h"
+#include "engine/scene/ContentLimits.h"
+#include "engine/scene/JsonDocument.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/Resources.h"
 
@@ -28,12 +30,19 @@ class Builder {
   Builder(Scene& scene, const BuildInput& input, std::vector<std::string>& errors)
       : scene_(scene), input_(input), errors_(errors) {}
 
-  GameObject* MakeObject(const json& j, Transform* parent, const std::string& path) {
+  // `depth` counts the `children` levels above this object; it bounds the recursion.
+  GameObject* MakeObject(const json& j, Transform* parent, const std::string& path, int depth) {
     std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
                            ? j["name"].get<std::string>() : "GameObject";
     std::string where = input_.source + ": object '" + path + (path.empty() ? "" : "/") + name + "'";
     if (!j.is_object()) {
       errors_.push_back(input_.source + ": an object entry is not a JSON object");
+      return nullptr;
+    }
+    if (++objectCount_ > ContentLimits::kMaxObjects) {
+      if (objectCount_ == ContentLimits::kMaxObjects + 1)
+        errors_.push_back(where + ": more than " + std::to_string(ContentLimits::kMaxObjects) +
+                          " objects in one file");
       return nullptr;
     }
     static const std::set<std::string> keys = {"name", "id", "tag", "layer", "active", "position",
@@ -49,7 +58,8 @@ class Builder {
       if (j["tag"].is_string()) go->tag = j["tag"].get<std::string>();
       else errors_.push_back(where + ": \"tag\" must be a string");
     }
-    if (j.contains("layer") && j["layer"].is_number_integer()) go->layer = j["layer"].get<int>();
+    if (j.contains("layer") && !JsonToInt(j["layer"], go->layer))
+      errors_.push_back(where + ": \"layer\" must be a whole number");
     if (j.contains("active")) {
       if (j["active"].is_boolean()) go->SetActive(j["active"].get<bool>());
       else errors_.push_back(where + ": \"active\" must be true or false");
@@ -68,8 +78,12 @@ class Builder {
       const json& children = j["children"];
       if (!children.is_array()) {
         errors_.push_back(where + ": \"children\" must be an array");
+      } else if (!children.empty() && depth >= ContentLimits::kMaxObjectDepth) {
+        errors_.push_back(where + ": \"children\" nested more than " +
+                          std::to_string(ContentLimits::kMaxObjectDepth) + " levels deep");
       } else {
-        for (const json& c : children) MakeObject(c, go->transform(), path + (path.empty() ? "" : "/") + name);
+        const std::string childPath = path + (path.empty() ? "" : "/") + name;
+        for (const json& c : children) MakeObject(c, go->transform(), childPath, depth + 1);
       }
     }
     return go;
@@ -108,29 +122,27 @@ class Builder {
   }
 
   void ReadPose(const json& j, Transform& t, const std::string& where) {
-    auto vec3 = [&](const char* key, Vector3& out) {
-      if (!j.contains(key)) return false;
+    // Numbers that fit a float, or nothing: a float cast of 1e300 is undefined.
+    auto floats = [&](const char* key, size_t n1, size_t n2, float* out) {
+      if (!j.contains(key)) return size_t{0};
       const json& a = j[key];
-      if (!a.is_array() || a.size() != 3 || !std::all_of(a.begin(), a.end(), [](auto& e) { return e.is_number(); })) {
-        errors_.push_back(where + ": \"" + key + "\" must be [x, y, z]");
-        return false;
+      if (a.is_array() && (a.size() == n1 || a.size() == n2)) {
+        size_t i = 0;
+        while (i < a.size() && JsonToFloat(a[i], out[i])) ++i;
+        if (i == a.size()) return i;
       }
-      out = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
-      return true;
+      errors_.push_back(where + ": \"" + key + "\" must be " +
+                        (n1 == n2 ? "[x, y, z]" : "Euler [x, y, z] or a quaternion [x, y, z, w]") +
+                        " of numbers in range");
+      return size_t{0};
     };
-    Vector3 v;
-    if (vec3("position", v)) t.SetLocalPosition(v);
-    if (vec3("scale", v)) t.SetLocalScale(v);
-    if (j.contains("rotation")) {
-      const json& r = j["rotation"];
-      bool numbers = r.is_array() && std::all_of(r.begin(), r.end(), [](auto& e) { return e.is_number(); });
-      if (numbers && r.size() == 3)
-        t.SetLocalRotation(Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>()));
-      else if (numbers && r.size() == 4)
-        t.SetLocalRotation(Quaternion(r[3].get<float>(), r[0].get<float>(), r[1].get<float>(), r[2].get<float>()));
-      else
-        errors_.push_back(where + ": \"rotation\" must be Euler [x, y, z] or a quaternion [x, y, z, w]");
-    }
+    float f[4] = {};
+    if (floats("position", 3, 3, f)) t.SetLocalPosition({f[0], f[1], f[2]});
+    if (floats("scale", 3, 3, f)) t.SetLocalScale({f[0], f[1], f[2]});
+    if (size_t n = floats("rotation", 3, 4, f); n == 3)
+      t.SetLocalRotation(Euler(f[0], f[1], f[2]));
+    else if (n == 4)
+      t.SetLocalRotation(Quaternion(f[3], f[0], f[1], f[2]));
   }
 
   void MakeComponent(const json& c, GameObject& go, const std::string& objectWhere) {
@@ -178,7 +190,7 @@ class Builder {
       std::string path = v["template"].get<std::string>();
       GameObject* t = Resources::Load(path);
       if (!t) {
-        error = "template '" + path + "' could not be loaded";
+        error = "template '" + path + "' could not be loaded";  // Resources has logged why
         return false;
       }
       out = t;
@@ -226,6 +238,7 @@ class Builder {
   std::map<std::string, Object*> ids_;
   std::vector<PendingFields> pending_;
   std::vector<GameObject*> created_;
+  size_t objectCount_ = 0;
 };
 
 }  // namespace
@@ -243,7 +256,7 @@ bool BuildObjects(const json& objects, Scene& scene, const BuildInput& input,
       errors.push_back(input.source + ": \"objects\" must be an array");
     } else {
       for (const json& o : objects)
-        if (GameObject* go = b.MakeObject(o, nullptr, "")) made.push_back(go);
+        if (GameObject* go = b.MakeObject(o, nullptr, "", 0)) made.push_back(go);
       b.FillFields();
     }
   }
@@ -256,12 +269,7 @@ bool BuildObjects(const json& objects, Scene& scene, const BuildInput& input,
 }
 
 bool ParseDocument(const std::string& text, const std::string& source, json& out, std::string& error) {
-  try {
-    out = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = source + ": not valid JSON: " + e.what();
-    return false;
-  }
+  if (!ParseContentJson(text, source, out, error)) return false;
   if (!out.is_object() || !out.contains("objects")) {
     error = source + ": expected an object with an \"objects\" array";
     return false;

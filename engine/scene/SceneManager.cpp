@@ -37,13 +37,20 @@ SceneLoadSystem& System() {
   return *e.AddSystem(std::make_unique<SceneLoadSystem>());
 }
 
+// Runs on the loader's thread too, where an escaping exception would end the program: the
+// parse reports bad text itself, and anything else (memory) still becomes a failed load.
 void Parse(ParsedScene& p) {
-  std::string error;
-  auto text = Content::ReadText(p.file, error);
-  if (!text) {
-    p.error = error;
-  } else {
-    p.ok = ParseDocument(*text, p.file, p.doc, p.error);
+  try {
+    std::string error;
+    auto text = Content::ReadText(p.file, error);
+    if (!text) {
+      p.error = error;
+    } else {
+      p.ok = ParseDocument(*text, p.file, p.doc, p.error);
+    }
+  } catch (const std::exception& e) {
+    p.ok = false;
+    p.error = p.file + ": could not be read: " + e.what();
   }
   p.ready = true;
 }
@@ -103,9 +110,12 @@ bool SceneLoadSystem::ActivateNow(AsyncOperation& op, ParsedScene& parsed) {
     Log::Error("{}", parsed.error);
     return false;
   }
+  // The new scene is built before a replacing load unloads anything: a file that parses but does
+  // not build leaves the scenes that were showing as they were.
+  std::vector<Scene*> replaced;
   if (op.mode_ == LoadSceneMode::Single) {
     for (Scene* s : engine.loadedScenes())
-      if (s->kind() == Scene::Kind::Ordinary) engine.UnloadScene(*s);
+      if (s->kind() == Scene::Kind::Ordinary) replaced.push_back(s);
   }
   Scene& scene = engine.CreateScene(op.sceneName_);
   std::vector<GameObject*> roots;
@@ -120,6 +130,7 @@ bool SceneLoadSystem::ActivateNow(AsyncOperation& op, ParsedScene& parsed) {
     op.done_ = true;
     return false;
   }
+  for (Scene* s : replaced) engine.UnloadScene(*s);
   if (op.mode_ == LoadSceneMode::Single || !engine.activeScene()) engine.SetActiveScene(scene);
   for (GameObject* r : roots) {
     if (!r || r->IsDestroyPending()) continue;

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "tests/support/ProgramRun.h"
+#include "tests/support/TempContent.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -50,6 +53,29 @@ TEST(RideCommand, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
     for (const auto& l : run.lines) all += l + "\n";
     EXPECT_THAT(all, ::testing::HasSubstr(c.says)) << c.arguments;
   }
+}
+
+// A track outside the game's content folder, ridden with the game's own bicycles.
+TEST(RideCommand, RidesATrackFromAnotherContentFolder) {
+  spokes::test::TempContent content;
+  const std::filesystem::path game = std::filesystem::path(SPOKES_SOURCE_DIR) / "content";
+  for (const char* folder : {"resources/Bicycles", "resources/Riders"})
+    std::filesystem::create_directory_symlink(game / folder, content.root() / folder);
+  for (const char* folder : {"materials", "meshes"})
+    std::filesystem::create_directory_symlink(game / folder, content.root() / folder);
+  content.Scene("TrackPlain", R"({ "objects": [
+    { "name": "Ground", "position": [0, -0.5, 0],
+      "components": [ { "type": "BoxCollider", "fields": { "size": [200, 1, 200] } } ] },
+    { "name": "Start", "position": [0, 0.02, 0] } ] })");
+  ProgramRun run = RideWith("--content " + content.root().string() + " --track Plain --bicycle 2 --seconds 2");
+  ASSERT_EQ(run.exitCode, 0) << (run.lines.empty() ? "" : run.lines[0]);
+  ASSERT_EQ(run.lines.size(), 5u);
+  EXPECT_THAT(run.lines[4], ::testing::HasSubstr("\"isAirborne\": false"));
+
+  ProgramRun missing = RideWith("--content " + (content.root() / "nowhere").string());
+  EXPECT_EQ(missing.exitCode, 2);
+  ASSERT_FALSE(missing.lines.empty());
+  EXPECT_THAT(missing.lines[0], ::testing::HasSubstr("no content folder"));
 }
 
 }  // namespace

@@ -6,38 +6,26 @@
 
 #include "engine/physics/Physics.h"
 #include "riding/RideSimulation.h"
+#include "tests/riding/RideTesting.h"
 
 namespace spokes {
 namespace {
 
 constexpr int kBicycles = 4;
-constexpr int kFramesPerSecond = 60;
-
-float Wrapped(float degrees) {  // -180..180
-  float d = std::fmod(degrees + 180.0f, 360.0f);
-  if (d < 0) d += 360.0f;
-  return d - 180.0f;
-}
+constexpr int kFramesPerSecond = test::kRideFramesPerSecond;
+using test::Wrapped;
 
 class BicycleRide : public ::testing::TestWithParam<int> {
  protected:
   // Loads `track` with bicycle GetParam() driven by `script`.
   void Ride(const std::string& track, const std::string& script) {
-    std::string error;
-    auto parsed = RideScript::Parse(script, error);
-    ASSERT_TRUE(parsed) << error;
-    ASSERT_TRUE(ride.LoadTrack(track, error)) << error;
-    ASSERT_TRUE(ride.AddRider(GetParam(), *parsed, error)) << error;
+    ASSERT_TRUE(test::StartRide(ride, track, GetParam(), script));
   }
   BicycleController& bike() { return ride.bicycle(); }
   // Runs `seconds` of frames, calling `each(sample)` after every frame.
   template <class F>
   void For(double seconds, F&& each) {
-    const int frames = static_cast<int>(std::lround(seconds * kFramesPerSecond));
-    for (int i = 0; i < frames; ++i) {
-      ride.Frame();
-      each(ride.Sample());
-    }
+    test::RideFor(ride, seconds, each);
   }
   RideSimulation ride;
 };
@@ -80,6 +68,39 @@ TEST_P(BicycleRide, BackwardBrakesToAStopThenRollsBackSlowly) {
   EXPECT_LT(ride.Sample().forwardSpeed, -0.2f);
   EXPECT_GT(fastestBack, 0.8f * limit);
   EXPECT_LT(fastestBack, limit + 2 * pushPerStep) << "reversingSpeed " << limit;
+}
+
+// Letting go at top speed: rolling resistance and the air slow it, but a bicycle freewheels.
+TEST_P(BicycleRide, CoastsFromTopSpeedKeepingMostOfItForTwoSeconds) {
+  Ride("TrackFlat", "0:forward;10:none");
+  For(10, [](const RideSample&) {});
+  const float top = ride.Sample().speed;
+  ASSERT_GT(top, 0.9f * bike().topSpeed);
+  For(2, [](const RideSample&) {});
+  const float kept = ride.Sample().speed / top;
+  EXPECT_GT(kept, 0.85f);
+  EXPECT_LT(kept, 0.98f);
+  EXPECT_FALSE(ride.Sample().isAirborne);
+}
+
+// Mud sets the frame's drag to 6 and leaving it to 0.1: on top of the bicycle's own resistance,
+// the one stops a coasting bicycle within a second or so, the other costs it only a little more.
+TEST_P(BicycleRide, MudDragStopsACoastingBicycleAndTheDragAfterItBarelyDoes) {
+  struct Case {
+    float drag, keptAbove, keptBelow;
+  };
+  for (const Case& c : {Case{6, 0.0f, 0.3f}, Case{0.1f, 0.7f, 0.95f}}) {
+    SCOPED_TRACE(c.drag);
+    RideSimulation coast;
+    ASSERT_TRUE(test::StartRide(coast, "TrackFlat", GetParam(), "0:forward;10:none"));
+    coast.RunSeconds(10);
+    const float top = coast.Sample().speed;
+    coast.bicycle().rb->SetDrag(c.drag);
+    coast.RunSeconds(1.5);
+    const float kept = coast.Sample().speed / top;
+    EXPECT_GE(kept, c.keptAbove);
+    EXPECT_LT(kept, c.keptBelow);
+  }
 }
 
 TEST_P(BicycleRide, ForwardAndRightTurnsRightLeaningIntoTheTurn) {

@@ -100,5 +100,16 @@ TEST_F(Fork, SettingTheAxisKeepsTheSliderTurnedTheWayItWasSet) {
   EXPECT_NEAR(std::fabs(glm::dot(slider->transform()->rotation(), steered)), 1, 1e-4f);
 }
 
+// The turn is written to the transform and the body takes it only at the next physics sync, so
+// the joint must anchor to the pose just written, not to the body's pose of the last step.
+TEST_F(Fork, SettingTheAxisOnceRightAfterATurnHoldsThatTurn) {
+  engine.RunFrames(1, 0.02);
+  const Quaternion steered = glm::angleAxis(0.3f, Vector3(0, 1, 0));
+  slider->transform()->SetRotation(steered);
+  joint->SetAxis({1, 0, 0});
+  engine.RunFrames(10, 0.02);
+  EXPECT_NEAR(std::fabs(glm::dot(slider->transform()->rotation(), steered)), 1, 1e-4f);
+}
+
 }  // namespace
 }  // namespace spokes
