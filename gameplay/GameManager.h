@@ -10,6 +10,7 @@
 //   GameManagerStart.cpp      objective typing, countdown, timer, pause and resume, camera delay
 //   GameManagerOutcome.cpp    completion, failure, the panel buttons, progression events
 // and the pure rules it follows (weather, unlock, labels, timer text) are in GameRules.h.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,12 @@ class GameManager : public Behaviour {
   Vector3 velocity{0, 0, 0};  // the bicycle's velocity saved on pause
   float resetTime = 0;        // game time of the last accepted reset
 
+  // The services the ride reports to, set by their subsystems when they run; empty, the ride
+  // sends no progression events and shows no rewarded video.
+  static inline std::function<void(ProgressionStatus, const std::string& modeName, int level)>
+      analyticsController;
+  static inline std::function<void()> rewardedAdPolicy;
+
   // ---- the start of a ride ----
   void Awake() override;  // scene set-up per mode
   void Start() override;  // music down, gameplay panel hidden, start event
@@ -112,7 +119,11 @@ class GameManager : public Behaviour {
   void SendGameAnalyticsEvent(ProgressionStatus status);
 
  private:
+  GameObject* StuntLevelTemplate() const;      // levelNames[currentLevel], loaded
+  bool BuildLevel(GameObject* levelTemplate);  // instantiates it, takes its LevelInfo, spawns
+  void LoadOffroadLevel();                     // adds "Level<N>" through assetsLoader
   void SpawnBicycle(Transform* at);
+  void SpawnComputerRiders();
   void SwitchWeather(int levelNumber);
   void StartCountDown();
   void SetBicycleKinematic(bool kinematic);
