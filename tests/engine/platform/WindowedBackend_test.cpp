@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -133,6 +134,57 @@ TEST_F(Windowed, KeysReachTheGameInput) {
   engine.RunFrames(1);
   backend->events().Handle(Key(SDLK_SPACE));
   EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+TEST_F(Windowed, LosingTheFocusLetsGoOfHeldInputAndTellsTheGame) {
+  Application::Reset();
+  std::vector<bool> told;
+  Application::focusChanged().Subscribe(this, [&](bool focused) {
+    EXPECT_FALSE(Input::GetKey(KeyCode::UpArrow)) << "let go before the game hears of it";
+    told.push_back(focused);
+  });
+  EventPump& events = backend->events();
+  SDL_Event mouse{};
+  mouse.type = SDL_MOUSEBUTTONDOWN;
+  mouse.button.button = SDL_BUTTON_LEFT;
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.touchId = 7;
+  finger.tfinger.fingerId = 1;
+  events.Handle(Key(SDLK_UP));
+  events.Handle(mouse);
+  events.Handle(finger);
+  Input::BeginFrame();
+  Input::BeginFrame();  // held for a while now: nothing was pressed in this frame
+  ASSERT_TRUE(Input::GetKey(KeyCode::UpArrow));
+  ASSERT_TRUE(Input::GetMouseButton(0));
+  ASSERT_EQ(Input::touchCount(), 1);
+
+  events.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(Application::isFocused());
+  EXPECT_FALSE(Input::GetKey(KeyCode::UpArrow));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::UpArrow)) << "released, as if the key came up";
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+
+  events.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));  // told once per change
+  events.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(Application::isFocused());
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+
+  finger.type = SDL_FINGERUP;  // the input's record of the finger goes
+  events.Handle(finger);
+  Application::Reset();
+  EXPECT_EQ(Application::focusChanged().count(), 0u);
 }
 
 TEST_F(Windowed, KeysToggleFullscreenAndTheDebugOverlay) {
