@@ -208,6 +208,53 @@ TEST_F(Windowed, KeysToggleFullscreenAndTheDebugOverlay) {
   }
 }
 
+// SDL takes a fullscreen request as done and reports the screen's size as the window's, even where
+// nothing carries it out (SDL's offscreen driver, an X server without a window manager). The game
+// must keep drawing at the size the window really has, and get its old size back on leaving.
+TEST(WindowedFullscreen, TheFrameFollowsTheWindowsRealSizeThroughFullscreenAndBack) {
+  std::vector<const char*> drivers = {"offscreen"};
+  // An X server without a window manager (xvfb-run) on request only: the X client libraries leave
+  // allocations that the leak checker reports at exit.
+  if (std::getenv("DISPLAY") && std::getenv("SPOKES_TEST_X11")) drivers.push_back("x11");
+  for (const char* name : drivers) {
+    SCOPED_TRACE(name);
+    ScopedEnv driver("SDL_VIDEODRIVER", name);
+    Engine engine;
+    engine.SetActiveScene(engine.CreateScene("Test"));
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    std::string error;
+    auto backend = CreateWindowedBackend(engine, options, error);
+    if (!backend) {
+      ADD_FAILURE() << error;
+      continue;
+    }
+    auto frameSize = [&] {
+      engine.RunFrames(2);
+      std::vector<uint8_t> rgba;
+      Vector2Int size;
+      EXPECT_TRUE(engine.GetSystem<RenderSystem>()->renderer().ReadPixels(rgba, size));
+      return size;
+    };
+    const Vector2Int windowed{320, 180};
+    for (const char* step : {"F11", "F11 again"}) {
+      SCOPED_TRACE(step);
+      backend->events().Handle(Key(SDLK_F11));
+      Vector2Int real = backend->window().drawableSize();
+      EXPECT_EQ(frameSize(), real) << "drawn at the window's own size";
+      EXPECT_EQ(Vector2Int(Screen::width(), Screen::height()), real);
+    }
+    EXPECT_FALSE(backend->window().fullscreen());
+    EXPECT_EQ(backend->window().drawableSize(), windowed);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend->window().sdlWindow(), &w, &h);
+    EXPECT_EQ(Vector2Int(w, h), windowed) << "SDL has the old size back too";
+  }
+  QualitySettings::SetQualityLevel(1);
+}
+
 TEST_F(Windowed, EventsReachListenersAndTheOverlayDraws) {
   int keys = 0;
   backend->AddEventListener([&](const SDL_Event& e) { keys += e.type == SDL_KEYDOWN; });
