@@ -59,7 +59,8 @@ TEST(RideCommand, BadArgumentsExitWithTwoAndSayWhatIsWrong) {
 TEST(RideCommand, RidesATrackFromAnotherContentFolder) {
   spokes::test::TempContent content;
   const std::filesystem::path game = std::filesystem::path(SPOKES_SOURCE_DIR) / "content";
-  std::filesystem::create_directory_symlink(game / "resources/Bicycles", content.root() / "resources/Bicycles");
+  for (const char* folder : {"resources/Bicycles", "resources/Riders"})
+    std::filesystem::create_directory_symlink(game / folder, content.root() / folder);
   for (const char* folder : {"materials", "meshes"})
     std::filesystem::create_directory_symlink(game / folder, content.root() / folder);
   content.Scene("TrackPlain", R"({ "objects": [
