@@ -103,16 +103,10 @@ LevelRun::~LevelRun() {
   Time::SetTimeScale(1);
 }
 
-bool LevelRun::Open(int mode, int level, int bicycle, SessionScript script, std::string& error) {
-  mode_ = mode;
-  script_ = std::move(script);
+bool OpenGamePlay(int mode, int level, int bicycle, std::string& error) {
   PrefKeys::kMode.Set(mode);
   PrefKeys::kCurrentLevel.Set(level);
   PrefKeys::kCurrentVehicle.Set(bicycle);
-  if (!SceneManager::LoadScene(kFirstScene)) {
-    error = SceneManager::LastError();
-    return false;
-  }
   GameObject* panel = Resources::Load(kLoadingPanel);
   GameObject* copy = panel ? Instantiate(panel) : nullptr;
   SceneLoader* loader = copy ? copy->GetComponent<SceneLoader>() : nullptr;
@@ -122,6 +116,17 @@ bool LevelRun::Open(int mode, int level, int bicycle, SessionScript script, std:
     return false;
   }
   loader->LoadScene("GamePlay");
+  return true;
+}
+
+bool LevelRun::Open(int mode, int level, int bicycle, SessionScript script, std::string& error) {
+  mode_ = mode;
+  script_ = std::move(script);
+  if (!SceneManager::LoadScene(kFirstScene)) {
+    error = SceneManager::LastError();
+    return false;
+  }
+  if (!OpenGamePlay(mode, level, bicycle, error)) return false;
   openedAt_ = engine_->time().unscaledTime;
   openedAtGame_ = engine_->time().time;
   return true;

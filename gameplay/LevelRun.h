@@ -50,6 +50,10 @@ struct LevelOutcome {
   std::optional<int> unlocked;  // the mode's unlock value after the ride; none in Free
 };
 
+// Stores mode, level and bicycle as the menus do and asks a loading panel over the loaded scenes
+// for "GamePlay". False with `error` set when the panel cannot be opened.
+bool OpenGamePlay(int mode, int level, int bicycle, std::string& error);
+
 class LevelRun {
  public:
   static constexpr double kFrameDuration = 1.0 / 60.0;
