@@ -242,7 +242,22 @@ std::vector<Prop> ReadProps(RecipeReader& r, const std::string& where, std::vect
   return props;
 }
 
+std::optional<RecipeKind> KindNamed(const json& kind) {
+  if (kind == "stunt") return RecipeKind::Stunt;
+  if (kind == "free") return RecipeKind::Free;
+  if (kind == "offroad") return RecipeKind::Offroad;
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<RecipeKind> RecipeKindOf(const std::string& text) {
+  if (text.size() > LevelLimits::kMaxRecipeBytes || !NestingWithin(text, LevelLimits::kMaxNesting))
+    return std::nullopt;
+  const json doc = json::parse(text, nullptr, false);
+  if (!doc.is_object() || !doc.contains("kind")) return std::nullopt;
+  return KindNamed(doc["kind"]);
+}
 
 std::optional<LevelRecipe> ParseLevelRecipe(const std::string& text, const std::string& name,
                                             const std::string& source,
@@ -271,8 +286,7 @@ std::optional<LevelRecipe> ParseLevelRecipe(const std::string& text, const std::
   recipe.source = source;
   RecipeReader r(doc, source, errors);
   if (!r.isObject()) return std::nullopt;
-  const std::string kind = r.RequiredChoice("kind", {"stunt", "free", "offroad"});
-  recipe.kind = kind == "free" ? RecipeKind::Free : kind == "offroad" ? RecipeKind::Offroad : RecipeKind::Stunt;
+  recipe.kind = KindNamed(r.RequiredChoice("kind", {"stunt", "free", "offroad"})).value_or(RecipeKind::Stunt);
   recipe.levelTime = r.RequiredInteger("levelTime", 10, LevelLimits::kMaxLevelTime);
   recipe.seed = static_cast<unsigned>(r.Integer("seed", 1, 0, 1 << 30));
   recipe.theme = r.Choice("theme", "meadow", {"meadow", "forest", "canyon", "snow", "quarry"});

@@ -90,6 +90,10 @@ struct LevelRecipe {
   int scatter = 0;  // seeded trees, pines and rocks away from the course
 };
 
+// The kind a recipe's text declares, read without building anything; nullopt when the text is
+// not a recipe.
+std::optional<RecipeKind> RecipeKindOf(const std::string& text);
+
 // Reads a recipe's text. nullopt with `errors` filled (each naming `source`, the part and the
 // field) when it is not a recipe the builder can build.
 std::optional<LevelRecipe> ParseLevelRecipe(const std::string& text, const std::string& name,
