@@ -85,6 +85,16 @@ void GroundHeights::Carve(const std::vector<Path>& paths) {
   }
 }
 
+void GroundHeights::RaiseRim(float width, float height) {
+  for (int z = 0; z < resolution_; ++z) {
+    for (int x = 0; x < resolution_; ++x) {
+      const float edge = std::min({x, z, resolution_ - 1 - x, resolution_ - 1 - z}) * cell_;
+      float t = std::clamp(1 - edge / width, 0.0f, 1.0f);
+      At(x, z) += height * t * t * (3 - 2 * t);
+    }
+  }
+}
+
 float GroundHeights::Sample(float wx, float wz) const {
   const float gx = std::clamp((wx - origin()) / cell_, 0.0f, static_cast<float>(resolution_ - 1));
   const float gz = std::clamp((wz - origin()) / cell_, 0.0f, static_cast<float>(resolution_ - 1));

@@ -30,7 +30,7 @@ void Finish(BuiltLevel& out, Json root, const RacingLine& line) {
   Json doc = Json::object();
   doc["objects"] = Json::array({std::move(root)});
   out.objects = CountObjects(doc["objects"]);
-  out.document = doc.dump(1);
+  out.document = doc.dump();
   out.racingLine = line;
   out.ok = true;
 }
@@ -103,6 +103,7 @@ void BuildStunt(const LevelRecipe& recipe, BuiltLevel& out) {
   SceneJson::SetInactive(racing);
   SceneJson::AddChild(root, std::move(racing));
   SceneJson::AddChild(root, SkyObject(recipe.sky));
+  SceneJson::AddChild(root, WorldBoundObject(kLakeBed - 10));
   Finish(out, std::move(root), course.line);
 }
 
@@ -147,6 +148,7 @@ void BuildFree(const LevelRecipe& recipe, BuiltLevel& out) {
   }
   if (!out.errors.empty()) return;
   ground.Carve(flats);
+  ground.RaiseRim(14, 10);
   SceneJson::AddChild(root, TerrainObject(ground, "Terrain"));
   if (lines.contains("children")) SceneJson::AddChild(root, std::move(lines));
 
@@ -181,6 +183,7 @@ void BuildFree(const LevelRecipe& recipe, BuiltLevel& out) {
     SceneJson::AddChild(root, std::move(racing));
   }
   SceneJson::AddChild(root, SkyObject(recipe.sky));
+  SceneJson::AddChild(root, WorldBoundObject(-15));
   Finish(out, std::move(root), allLines);
 }
 

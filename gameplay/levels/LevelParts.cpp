@@ -67,6 +67,13 @@ Json TerrainObject(const GroundHeights& ground, const std::string& material) {
   return o;
 }
 
+Json WorldBoundObject(float lowestHeight) {
+  Json o = SceneJson::Object("WorldBound", {0, 0, 0});
+  SceneJson::AddComponent(o, "WorldBound",
+                          {{"lowestHeight", SceneJson::Round(lowestHeight)}, {"resetPoint", SceneJson::Ref("start")}});
+  return o;
+}
+
 Json EndCamera(const Vector3& eye, const Vector3& target) {
   const Vector3 d = target - eye;
   Json endOfCam = SceneJson::Object("EndOfCam", eye);

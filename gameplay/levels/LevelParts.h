@@ -25,6 +25,9 @@ SceneJson::Json PathObject(const std::string& name, const std::vector<Vector3>& 
 // The ground: a height-field collider and its drawn mesh from the same samples.
 SceneJson::Json TerrainObject(const GroundHeights& ground, const std::string& material);
 
+// The world's floor: a bicycle that falls below `lowestHeight` is put back at the start.
+SceneJson::Json WorldBoundObject(float lowestHeight);
+
 // "EndOfCam" (inactive) with its "CameraAnchor" at `eye`, looking at `target`.
 SceneJson::Json EndCamera(const Vector3& eye, const Vector3& target);
 

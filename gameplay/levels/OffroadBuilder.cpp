@@ -31,6 +31,7 @@ class Track {
     if (!Check()) return;
     ground_.AddHills(*r_.terrain, r_.seed);
     CarveTrack();
+    ground_.RaiseRim(14, 10);
     std::vector<Json> roots;
     roots.push_back(TerrainObject(ground_, "Terrain"));
     roots.push_back(Ribbon());
@@ -49,6 +50,9 @@ class Track {
     roots.push_back(Scenery());
     roots.push_back(SkyObject(r_.sky));
     roots.push_back(SunObject(r_.sky));
+    float lowest = 0, range = 0;
+    ground_.Normalised(lowest, range);
+    roots.push_back(WorldBoundObject(lowest - 15));
     // Last, so that the rest of the level is awake when it tells the session it has loaded.
     roots.push_back(LevelRoot());
 
@@ -58,7 +62,7 @@ class Track {
       if (o.contains("children") || o.contains("components") || o.contains("id"))
         doc["objects"].push_back(std::move(o));
     out_.objects = CountObjects(doc["objects"]);
-    out_.document = doc.dump(1);
+    out_.document = doc.dump();
     out_.ok = true;
   }
 
@@ -168,7 +172,7 @@ class Track {
     return group;
   }
 
-  Json Ribbon() { return Strips("Track", 0, spline_.length(), t_.width, 0.04f, ThemeNamed(r_.theme).track); }
+  Json Ribbon() { return Strips("Track", 0, spline_.length(), t_.width, 0.06f, ThemeNamed(r_.theme).track); }
 
   Json StartLine() {
     const CourseFrame f = Frame(0);

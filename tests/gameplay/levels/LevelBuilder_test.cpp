@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "gameplay/levels/CourseBuilder.h"
@@ -254,11 +252,4 @@ TEST(LevelBuilder, AnOffroadTrackPlacesItsRingGridAndRidersByDistance) {
   const json* grid = FindNamed(doc, "Grid");
   ASSERT_TRUE(start && grid);
   EXPECT_EQ(grid->at("children").size(), 3u);
-}
-TEST(LevelBuilderDump, DISABLED_Print) {
-  std::ifstream in(std::string(SPOKES_SOURCE_DIR) + "/content/levels/" + (getenv("LEVEL") ? getenv("LEVEL") : "Stunt0") + ".json");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const BuiltLevel b = BuildLevel(ss.str(), "X", "X");
-  std::ofstream("/tmp/level.json") << b.document;
 }

@@ -29,6 +29,7 @@
 #include "gameplay/levels/LevelRecipes.h"
 #include "riding/BicycleController.h"
 #include "riding/MobileButtonHandler.h"
+#include "riding/WorldBound.h"
 
 using namespace spokes;
 
@@ -120,6 +121,7 @@ TEST(LevelContent, EveryLevelLoadsWithStartFinishTagsAndGroundUnderItsCourse) {
     EXPECT_GE(info->endOfCam->transform()->childCount(), 1u);
     EXPECT_TRUE(GroundUnder(info->startPos->position(), 0.5f)) << "nothing to stand on at the start";
     EXPECT_TRUE(GroundUnder(info->endPos->position(), 0.5f)) << "nothing to stand on at the end";
+    EXPECT_NE(WorldBound::Find(), nullptr) << "a bicycle that falls out of the world must come back";
 
     // Tags: every trigger is one the game reacts to, spelt as it expects.
     std::map<std::string, int> tagged;
