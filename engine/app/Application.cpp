@@ -36,6 +36,8 @@ struct State {
 std::mutex stateMutex;
 State state;
 std::atomic<bool> quitFlag{false};
+std::atomic<bool> focusedFlag{true};
+Event<bool> focusEvent;  // main thread only
 
 // The scheme of `url` in lower case (RFC 3986: a letter, then letters, digits, "+", "-", "."
 // up to the first ":"), or empty when it has none.
@@ -177,6 +179,19 @@ std::vector<std::string> Application::openedUrls() {
   return state.openedUrls;
 }
 
+bool Application::isFocused() {
+  return focusedFlag;
+}
+
+Event<bool>& Application::focusChanged() {
+  return focusEvent;
+}
+
+void Application::SetFocused(bool focused) {
+  if (focusedFlag.exchange(focused) == focused) return;
+  focusEvent.Invoke(focused);
+}
+
 void Application::Quit() {
   quitFlag = true;
 }
@@ -201,6 +216,8 @@ void Application::Reset() {
   std::lock_guard lock(stateMutex);
   state = State{};
   quitFlag = false;
+  focusedFlag = true;
+  focusEvent.Clear();
 }
 
 }  // namespace spokes

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/NetworkReachability.h"
+#include "engine/core/Event.h"
 
 namespace spokes {
 
@@ -45,6 +46,14 @@ class Application {
   // Every address passed to OpenURL, in order, opened or not.
   static std::vector<std::string> openedUrls();
 
+  // Whether the game's window has the input focus; true when there is no window.
+  static bool isFocused();
+  // Raised (main thread) when the window gains (true) or loses (false) the input focus, after
+  // what the player held has been let go; a ride pauses on losing it.
+  static Event<bool>& focusChanged();
+  // The window reports its focus here; raises focusChanged when the answer changes.
+  static void SetFocused(bool focused);
+
   // Asks the main loop to end after the current frame.
   static void Quit();
   static bool quitRequested();
@@ -54,7 +63,8 @@ class Application {
   static std::filesystem::path persistentDataPath();
   static void SetPersistentDataPath(const std::filesystem::path& folder);
 
-  // Back to the state of a fresh start: defaults, nothing recorded, no quit request.
+  // Back to the state of a fresh start: defaults, nothing recorded, no quit request, focused,
+  // no focus subscribers.
   static void Reset();
 };
 

@@ -182,6 +182,21 @@ void InputState::Reset() {
   smoothedFrame_ = frame_;
 }
 
+void InputState::ReleaseHeld() {
+  // Whatever is held when the event is applied, so presses queued before it let go too.
+  Post([this] {
+    keysUp_ |= keysHeld_;
+    keysHeld_.reset();
+    mouseUp_ |= mouseHeld_;
+    mouseHeld_.reset();
+    for (Controller& c : controllers_) {
+      c.up |= c.held;
+      c.held.reset();
+    }
+    for (TouchSlot& t : touches_) EndTouch(t.touch.fingerId, TouchPhase::Canceled);
+  });
+}
+
 // ---- frames
 // --------------------------------------------------------------------------------------
 

@@ -33,6 +33,8 @@ class PhysicsSystem : public EngineSystem {
   PhysicsWorld& world() { return world_; }
   const PhysicsWorld& world() const { return world_; }
 
+  const std::vector<Rigidbody*>& bodies() const { return bodies_; }  // the enabled ones
+
   // Registration, by the components' OnEnable and OnDisable.
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body, PhysicsBody* gone);

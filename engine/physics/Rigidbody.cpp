@@ -30,6 +30,8 @@ void Rigidbody::OnEnable() {
   body_ = system_->world().CreateBody(settings_, t->position(), t->rotation(), this);
   writtenPosition_ = t->position();
   writtenRotation_ = t->rotation();
+  stepStartPosition_ = writtenPosition_;
+  stepStartRotation_ = writtenRotation_;
   system_->Add(*this);
   if (comSet_) body_->SetCenterOfMass(com_);
 }
@@ -48,13 +50,15 @@ void Rigidbody::SyncFromTransform() {
   Quaternion q = t->rotation();
   if (p != writtenPosition_ || q != writtenRotation_) {
     body_->Teleport(p, q);
-    writtenPosition_ = p;
-    writtenRotation_ = q;
+    writtenPosition_ = stepStartPosition_ = p;
+    writtenRotation_ = stepStartRotation_ = q;
   }
 }
 
 void Rigidbody::WriteToTransform() {
   Transform* t = transform();
+  stepStartPosition_ = writtenPosition_;
+  stepStartRotation_ = writtenRotation_;
   t->SetPositionAndRotation(body_->position(), body_->rotation());
   // Read back what the transform holds, so rounding in its local pose is not taken for a move.
   writtenPosition_ = t->position();

@@ -63,6 +63,13 @@ class Rigidbody : public Component {
 
   PhysicsBody* body() const { return body_; }  // null while the component is not enabled
 
+  // The transform's pose when the last physics step began and when it ended (the same after a
+  // teleport). Frames drawn before the next step show the body between the two: DrawnPoses.
+  Vector3 stepStartPosition() const { return stepStartPosition_; }
+  Quaternion stepStartRotation() const { return stepStartRotation_; }
+  Vector3 stepEndPosition() const { return writtenPosition_; }
+  Quaternion stepEndRotation() const { return writtenRotation_; }
+
  private:
   friend class PhysicsSystem;
   void SyncFromTransform();  // a transform moved by code teleports the body
@@ -75,6 +82,8 @@ class Rigidbody : public Component {
   PhysicsSystem* system_ = nullptr;
   Vector3 writtenPosition_{0, 0, 0};  // the transform's pose as physics last left it
   Quaternion writtenRotation_{1, 0, 0, 0};
+  Vector3 stepStartPosition_{0, 0, 0};  // the written pose before the last step
+  Quaternion stepStartRotation_{1, 0, 0, 0};
 };
 
 }  // namespace spokes

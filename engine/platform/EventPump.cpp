@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/app/Application.h"
+#include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Screen.h"
@@ -30,6 +31,12 @@ void EventPump::Handle(const SDL_Event& e) {
         Vector2Int size = window_.drawableSize();
         Screen::SetSize(size.x, size.y);
       }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Keys let go while another window has the focus never reach the game: drop them now.
+        Input::state().ReleaseHeld();
+        Application::SetFocused(false);
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;

@@ -1,7 +1,8 @@
 #pragma once
 // Reads the window's events once per frame: closing the window asks the game to quit, F11 and
-// Alt+Enter toggle fullscreen, F1 toggles the debug overlay, resizes update the screen size, and
-// every event goes on to the game's input and then to the listeners (the debug overlay).
+// Alt+Enter toggle fullscreen, F1 toggles the debug overlay, resizes update the screen size, losing
+// the focus lets go of held input and tells the game (Application::focusChanged), and every
+// event goes on to the game's input and then to the listeners (the debug overlay).
 #include <functional>
 #include <vector>
 

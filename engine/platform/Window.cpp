@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -52,6 +53,26 @@ void PinLibrariesLoadedSince(const std::set<std::string>& before) {
   for (const std::string& name : LoadedLibraries()) {
     if (!before.count(name)) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }
+}
+
+// The size of the window's surface as the window system has it. SDL answers with the size it
+// last asked for, which a fullscreen change sets to the screen's whether or not anything obeyed.
+bool RealSurfaceSize(SDL_Window* window, Vector2Int& size) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height,
+                      &border, &depth))
+      return false;
+    size = {static_cast<int>(width), static_cast<int>(height)};
+    return true;
+  }
+#endif
+  return GpuContext::EglSurfaceSize(size.x, size.y);
 }
 
 }  // namespace
@@ -119,6 +140,8 @@ Window::~Window() {
 }
 
 Vector2Int Window::drawableSize() const {
+  Vector2Int real;
+  if (RealSurfaceSize(window_, real)) return real;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {w, h};
@@ -129,9 +152,14 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-    fullscreen_ = on;
-  }
+  if (on == fullscreen_) return;
+  if (on) SDL_GetWindowSize(window_, &windowedSize_.x, &windowedSize_.y);
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = on;
+  // Without a window manager SDL keeps the screen's size as the window's after leaving: put the
+  // old size back (a window manager restores the same one).
+  if (!on && windowedSize_.x > 0 && windowedSize_.y > 0)
+    SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
 }
 
 bool Window::SetVsync(bool on) {

@@ -29,9 +29,12 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  Vector2Int drawableSize() const;  // pixels the GL framebuffer has
+  // Pixels the window's GL surface really has, as the window system reports it: a fullscreen
+  // request that nothing carried out (no window manager) leaves it as it was.
+  Vector2Int drawableSize() const;
   void SetSize(int width, int height);
   bool fullscreen() const { return fullscreen_; }
+  // Leaving fullscreen brings back the size the window had before it.
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool vsync() const { return vsync_; }
@@ -50,6 +53,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   bool fullscreen_ = false;
+  Vector2Int windowedSize_{0, 0};  // SDL's window size when fullscreen began
   bool vsync_ = false;
   bool gpuBegun_ = false;
 };

@@ -1,5 +1,6 @@
 #include "engine/render/GpuContext.h"
 
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 namespace spokes::GpuContext {
@@ -26,6 +27,19 @@ void End() {
 
 uint64_t current() {
   return gCurrent;
+}
+
+bool EglSurfaceSize(int& width, int& height) {
+  if (gCurrent == 0 || eglGetCurrentContext() == EGL_NO_CONTEXT) return false;
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  EGLint w = 0, h = 0;
+  if (surface == EGL_NO_SURFACE || !eglQuerySurface(display, surface, EGL_WIDTH, &w) ||
+      !eglQuerySurface(display, surface, EGL_HEIGHT, &h))
+    return false;
+  width = w;
+  height = h;
+  return true;
 }
 
 std::string rendererName() {

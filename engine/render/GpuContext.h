@@ -15,6 +15,9 @@ uint64_t Begin(std::string& error);
 void End();
 // The live context's generation, 0 when there is none.
 uint64_t current();
+// The pixel size of the surface the current context draws into, as the window system has it,
+// when that context is an EGL one (Wayland, SDL's offscreen driver); false otherwise.
+bool EglSurfaceSize(int& width, int& height);
 // The driver's name for the GPU, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"; empty without a context.
 std::string rendererName();
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's graphics quality presets. The settings menu selects 0 (low), 1 (medium) or
-// 3 (high); 2 looks like medium. Each preset sets the 3D resolution scale, the sun's shadows and
-// how many particles the effects emit.
+// 3 (high); 2 looks like medium. Each preset sets the 3D resolution scale, the sun's shadows, the
+// smoothing of jagged edges and how many particles the effects emit.
 #include <string>
 
 namespace spokes {
@@ -11,8 +11,11 @@ struct QualityPreset {
   float resolutionScale = 1;  // 3D scene resolution relative to the window (the UI stays sharp)
   int shadowMapSize = 0;      // 0 = no shadows
   float shadowDistance = 0;   // metres from the camera that get shadows
+  float shadowNearDistance = 0;  // a second, sharper map up to here (the rider and bicycle); 0 = none
   int shadowFilterTaps = 1;   // samples per pixel for soft shadow edges
   float particleDensity = 1;  // multiplies emission rates and particle caps
+  int msaaSamples = 1;        // multisampling of the 3D scene; 1 = none
+  bool edgeFilter = false;    // a post-process that softens jagged edges (when not multisampled)
 };
 
 class QualitySettings {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/DrawnPoses.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/EnabledRegistry.h"
@@ -38,10 +39,13 @@ RenderSystem::~RenderSystem() {
 RenderFrame RenderSystem::GatherFrame() {
   RenderFrame f;
   f.environment = RenderSettings::environment();
+  // Moving bodies, and what they carry, are drawn between their last two physics steps.
+  DrawnPoses poses;
+  poses.Capture();
   if (Camera* cam = Camera::main()) {
     Transform* t = cam->transform();
-    f.camera.position = t->position();
-    f.camera.rotation = t->rotation();
+    f.camera.position = poses.Position(*t);
+    f.camera.rotation = poses.Rotation(*t);
     f.camera.fieldOfView = cam->fieldOfView;
     f.camera.nearClipPlane = cam->nearClipPlane;
     f.camera.farClipPlane = cam->farClipPlane;
@@ -64,12 +68,12 @@ RenderFrame RenderSystem::GatherFrame() {
     if (!Drawn(r)) continue;
     const Mesh* mesh = r->resolvedMesh();
     if (!mesh) continue;
-    f.meshes.push_back({mesh, r->material.get(), r->transform()->localToWorldMatrix(),
+    f.meshes.push_back({mesh, r->material.get(), poses.WorldMatrix(*r->transform()),
                         r->castShadows, r->receiveShadows});
   }
   for (TextMesh* t : EnabledRegistry<TextMesh>::items()) {
     if (!Drawn(t) || t->text.empty()) continue;
-    f.texts.push_back({t->text, t->transform()->position(), t->color, t->characterSize, nullptr});
+    f.texts.push_back({t->text, poses.Position(*t->transform()), t->color, t->characterSize, nullptr});
   }
   for (ParticleSystem* p : EnabledRegistry<ParticleSystem>::items()) {
     if (Drawn(p) && p->emitter()) f.particles.push_back(p->emitter());

@@ -27,7 +27,8 @@ namespace spokes {
 
 namespace {
 
-constexpr int kShadowUnit = 1;  // texture unit of the shadow map
+constexpr int kShadowUnit = 1;      // texture unit of the shadow map
+constexpr int kShadowNearUnit = 2;  // and of the near one
 
 using Planes = std::array<Vector4, 6>;
 
@@ -70,11 +71,15 @@ Vector3 Rgb(Color c, float k = 1) {
 }  // namespace
 
 struct Renderer::Impl {
-  std::unique_ptr<Shader> lit, depth, sky, billboard;
+  std::unique_ptr<Shader> lit, depth, sky, billboard, edgeFilter;
   std::unique_ptr<OverlayRenderer> overlay;
   RenderTarget frame{RenderTarget::Kind::ColorDepth};  // window-sized, what is shown
-  RenderTarget scene{RenderTarget::Kind::ColorDepth};  // scaled 3D, when the scale is below 1
+  // The 3D scene when it is not drawn straight into the frame: scaled below the window's size,
+  // or read back by the edge filter.
+  RenderTarget scene{RenderTarget::Kind::ColorTextureDepth};
+  RenderTarget multisampled{RenderTarget::Kind::ColorDepth};  // resolved into scene or frame
   RenderTarget shadow{RenderTarget::Kind::ShadowDepth};
+  RenderTarget shadowNear{RenderTarget::Kind::ShadowDepth};  // the first metres, sharper
   Texture sprites;
   unsigned emptyVao = 0;
   VertexArray billboards;
@@ -93,6 +98,23 @@ struct Renderer::Impl {
     s.Set("uFogColor", Rgb(f.environment.fogColor));
     s.Set("uFogRange", Vector2(f.environment.fogStartDistance, f.environment.fogEndDistance));
     s.Set("uCameraPos", f.camera.position);
+  }
+
+  // Draws the frame's shadow casters into a shadow map as the sun sees them through `fit`.
+  void DrawShadowCasters(const RenderFrame& f, const ShadowFit& fit, const RenderTarget& map,
+                         RenderStats& stats) const {
+    Planes lightBox = FrustumPlanes(fit.viewProjection);
+    map.Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    depth->Set("uLightViewProjection", fit.viewProjection);
+    for (const MeshDraw& d : f.meshes) {
+      if (!d.mesh || !d.castShadows || (d.material && d.material->transparent())) continue;
+      WorldSphere s = BoundsOf(d);
+      if (!SphereVisible(lightBox, s.center, s.radius)) continue;
+      depth->Set("uModel", d.model);
+      ++stats.shadowCasters;
+      DrawVisibleParts(d, lightBox, stats);
+    }
   }
 
   void DrawMesh(const MeshDraw& d, const Planes& view, RenderStats& stats) const {
@@ -161,6 +183,9 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   if (!impl->sky) return nullptr;
   impl->billboard = Shader::Create("billboard", S::kBillboardVertex, S::kBillboardFragment, error);
   if (!impl->billboard) return nullptr;
+  impl->edgeFilter =
+      Shader::Create("edge filter", S::kEdgeFilterVertex, S::kEdgeFilterFragment, error);
+  if (!impl->edgeFilter) return nullptr;
   impl->overlay = OverlayRenderer::Create(error);
   if (!impl->overlay) return nullptr;
 
@@ -189,9 +214,19 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
   Vector2Int sceneSize =
       glm::max(Vector2Int(glm::round(Vector2(windowSize) * scale)), Vector2Int(1));
+  // Where the 3D scene is drawn: multisampled then resolved; into its own target when it is
+  // scaled or filtered afterwards; otherwise straight into the frame.
+  bool multisample = quality.msaaSamples > 1 && r.multisampled.Ensure(sceneSize, quality.msaaSamples);
+  bool filter = quality.edgeFilter && !multisample;
   bool scaled = sceneSize != windowSize;
-  if (scaled && !r.scene.Ensure(sceneSize)) scaled = false;
-  const RenderTarget& target = scaled ? r.scene : r.frame;
+  bool own = (scaled || filter) && r.scene.Ensure(sceneSize);
+  if (!own) {
+    scaled = filter = false;
+    sceneSize = windowSize;
+    if (multisample) multisample = r.multisampled.Ensure(sceneSize, quality.msaaSamples);
+  }
+  const RenderTarget& resolved = own ? r.scene : r.frame;
+  const RenderTarget& target = multisample ? r.multisampled : resolved;
 
   const RenderCamera& cam = f.camera;
   float aspect = static_cast<float>(windowSize.x) / static_cast<float>(windowSize.y);
@@ -208,13 +243,18 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   bool shadows = f.light.enabled && f.light.shadows && quality.shadowMapSize > 0 &&
                  f.light.intensity > 0 &&
                  r.shadow.Ensure({quality.shadowMapSize, quality.shadowMapSize});
-  ShadowFit fit;
+  // The whole shadow distance in one map, and the nearest metres (where the bicycle is) again in
+  // a second one of the same size, so thin parts a texel of the big map would miss still cast.
+  ShadowFit fit, nearFit;
+  bool nearShadows = shadows && quality.shadowNearDistance > 0 &&
+                     quality.shadowNearDistance < quality.shadowDistance &&
+                     r.shadowNear.Ensure({quality.shadowMapSize, quality.shadowMapSize});
   if (shadows) {
     fit = ShadowFit::Compute(cam, aspect, f.light.direction, quality.shadowDistance,
                              quality.shadowMapSize);
-    Planes lightBox = FrustumPlanes(fit.viewProjection);
-    r.shadow.Bind();
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (nearShadows)
+      nearFit = ShadowFit::Compute(cam, aspect, f.light.direction, quality.shadowNearDistance,
+                                   quality.shadowMapSize);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -222,15 +262,8 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     r.depth->Use();
-    r.depth->Set("uLightViewProjection", fit.viewProjection);
-    for (const MeshDraw& d : f.meshes) {
-      if (!d.mesh || !d.castShadows || (d.material && d.material->transparent())) continue;
-      WorldSphere s = BoundsOf(d);
-      if (!SphereVisible(lightBox, s.center, s.radius)) continue;
-      r.depth->Set("uModel", d.model);
-      ++stats_.shadowCasters;
-      Impl::DrawVisibleParts(d, lightBox, stats_);
-    }
+    r.DrawShadowCasters(f, fit, r.shadow, stats_);
+    if (nearShadows) r.DrawShadowCasters(f, nearFit, r.shadowNear, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
@@ -253,14 +286,23 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   r.lit->Set("uLightColor", lightColor);
   r.lit->Set("uAmbient", Rgb(f.environment.ambientLight));
   r.SetFog(*r.lit, f);
+  float shadowTexel = 1.0f / static_cast<float>(std::max(quality.shadowMapSize, 1));
   r.lit->Set("uShadowMap", kShadowUnit);
   r.lit->Set("uLightViewProjection", fit.viewProjection);
-  r.lit->Set("uShadowTexel", 1.0f / static_cast<float>(std::max(quality.shadowMapSize, 1)));
-  r.lit->Set("uNormalOffset", fit.texelSize * 1.5f);
+  r.lit->Set("uShadowTexel", shadowTexel);
+  r.lit->Set("uNormalOffset", fit.texelSize);
   r.lit->Set("uShadowTaps", quality.shadowFilterTaps);
-  r.lit->Set("uShadowSphere", Vector4(fit.center, std::max(fit.radius, 1e-3f)));
+  float shadowDistance = std::min(quality.shadowDistance, cam.farClipPlane);
+  r.lit->Set("uShadowDistance", std::max(shadowDistance, 1e-3f));
+  r.lit->Set("uShadowMapNear", kShadowNearUnit);
+  r.lit->Set("uLightViewProjectionNear", nearFit.viewProjection);
+  r.lit->Set("uShadowTexelNear", shadowTexel);
+  r.lit->Set("uNormalOffsetNear", nearFit.texelSize);
+  r.lit->Set("uShadowNearDistance", nearShadows ? quality.shadowNearDistance : 0.0f);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? r.shadow.depthTexture() : 0);
+  glActiveTexture(GL_TEXTURE0 + kShadowNearUnit);
+  glBindTexture(GL_TEXTURE_2D, nearShadows ? r.shadowNear.depthTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
   struct Sorted {
@@ -361,8 +403,31 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 
-  // 6. Up to the window's size.
-  if (scaled) {
+  // 6. Multisamples resolved; up to the window's size, through the edge filter when it is on.
+  if (multisample) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, r.multisampled.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.framebuffer());
+    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, sceneSize.x, sceneSize.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (filter) {
+    r.frame.Bind();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    r.edgeFilter->Use();
+    r.edgeFilter->Set("uScene", 0);
+    r.edgeFilter->Set("uTexel", 1.0f / Vector2(sceneSize));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, r.scene.colorTexture());
+    glBindVertexArray(r.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+  } else if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scene.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.frame.framebuffer());
     glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, windowSize.x, windowSize.y,

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Euler.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/DrawnPoses.h"
 #include "riding/camera/BicycleLookup.h"
 
 namespace spokes {
@@ -47,12 +48,16 @@ void BicycleCamera::LateUpdate() {
   }
   reportedMissing_ = false;
   Transform* camera = transform();
-  const Vector3 targetPosition = target->position();
+  // The chase follows the bicycle where it is drawn (between physics steps), not where the last
+  // step left it; otherwise the bicycle would shake against the view.
+  Vector3 targetPosition;
+  Quaternion targetRotation;
+  DrawnPoses::Of(*target, targetPosition, targetRotation);
   const float dt = Time::deltaTime();
 
   wantedHeight = targetPosition.y + height;
   currentHeight = camera->position().y;
-  wantedRotationAngle = target->eulerAngles().y;
+  wantedRotationAngle = EulerAngles(targetRotation).y;
   currentRotationAngle = camera->eulerAngles().y;
   // A camera placed in front of the target (negative distance) looks back at it: its own heading is
   // the chase angle turned round. Without this the chase would swing it from side to side.

@@ -99,10 +99,11 @@ std::vector<std::vector<float>> ScriptPositions(const std::vector<std::string>& 
   return positions;
 }
 
-// Ten seconds of wall time: the game clock must reach the script's 3 s mark even on a loaded machine.
+// Twenty seconds of wall time: the game clock (at most a third of a second a frame) must reach
+// the script's 3 s mark even on a loaded machine.
 TEST_F(SpokesProgram, WindowedRideWithAScriptRidesForwardThroughTheButtons) {
   auto run = RunSpokes(
-      "--track Flat --script '0:forward;3:none' --seconds 10 --width 640 --height 360" + DataDir(),
+      "--track Flat --script '0:forward;3:none' --seconds 20 --width 640 --height 360" + DataDir(),
       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
   ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
   const auto positions = ScriptPositions(run.lines);

@@ -337,7 +337,9 @@ TEST_P(BicyclePicture, TheBicyclesOwnPaintFillsTheMiddleOfASideView) {
   camera->depth = 10;
   ASSERT_EQ(Camera::main(), camera);
 
-  gl.renderer->Render(RenderSystem::GatherFrame(), gl.size(), QualitySettings::Preset(1));
+  // Drawn at low quality, without shadows: the rider's shadow falls across the frame and would
+  // darken the paint below what its hue can be told by.
+  gl.renderer->Render(RenderSystem::GatherFrame(), gl.size(), QualitySettings::Preset(0));
   const testing::Picture picture = testing::Grab(*gl.renderer);
   std::vector<int> matches(kBicycles, 0);
   int pixels = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
@@ -156,6 +157,57 @@ TEST_F(Windowed, KeysReachTheGameInput) {
   EXPECT_TRUE(Input::GetKey(KeyCode::Space));
 }
 
+SDL_Event WindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+TEST_F(Windowed, LosingTheFocusLetsGoOfHeldInputAndTellsTheGame) {
+  Application::Reset();
+  std::vector<bool> told;
+  Application::focusChanged().Subscribe(this, [&](bool focused) {
+    EXPECT_FALSE(Input::GetKey(KeyCode::UpArrow)) << "let go before the game hears of it";
+    told.push_back(focused);
+  });
+  EventPump& events = backend->events();
+  SDL_Event mouse{};
+  mouse.type = SDL_MOUSEBUTTONDOWN;
+  mouse.button.button = SDL_BUTTON_LEFT;
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.touchId = 7;
+  finger.tfinger.fingerId = 1;
+  events.Handle(Key(SDLK_UP));
+  events.Handle(mouse);
+  events.Handle(finger);
+  Input::BeginFrame();
+  Input::BeginFrame();  // held for a while now: nothing was pressed in this frame
+  ASSERT_TRUE(Input::GetKey(KeyCode::UpArrow));
+  ASSERT_TRUE(Input::GetMouseButton(0));
+  ASSERT_EQ(Input::touchCount(), 1);
+
+  events.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_FALSE(Application::isFocused());
+  EXPECT_FALSE(Input::GetKey(KeyCode::UpArrow));
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::UpArrow)) << "released, as if the key came up";
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+
+  events.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));  // told once per change
+  events.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(Application::isFocused());
+  EXPECT_EQ(told, (std::vector<bool>{false, true}));
+
+  finger.type = SDL_FINGERUP;  // the input's record of the finger goes
+  events.Handle(finger);
+  Application::Reset();
+  EXPECT_EQ(Application::focusChanged().count(), 0u);
+}
+
 TEST_F(Windowed, KeysToggleFullscreenAndTheDebugOverlay) {
   EventPump& events = backend->events();
   struct Case {
@@ -175,6 +227,53 @@ TEST_F(Windowed, KeysToggleFullscreenAndTheDebugOverlay) {
     EXPECT_EQ(backend->window().fullscreen(), c.fullscreen) << c.what;
     EXPECT_EQ(events.debugOverlayVisible(), c.overlay) << c.what;
   }
+}
+
+// SDL takes a fullscreen request as done and reports the screen's size as the window's, even where
+// nothing carries it out (SDL's offscreen driver, an X server without a window manager). The game
+// must keep drawing at the size the window really has, and get its old size back on leaving.
+TEST(WindowedFullscreen, TheFrameFollowsTheWindowsRealSizeThroughFullscreenAndBack) {
+  std::vector<const char*> drivers = {"offscreen"};
+  // An X server without a window manager (xvfb-run) on request only: the X client libraries leave
+  // allocations that the leak checker reports at exit.
+  if (std::getenv("DISPLAY") && std::getenv("SPOKES_TEST_X11")) drivers.push_back("x11");
+  for (const char* name : drivers) {
+    SCOPED_TRACE(name);
+    ScopedEnv driver("SDL_VIDEODRIVER", name);
+    Engine engine;
+    engine.SetActiveScene(engine.CreateScene("Test"));
+    WindowOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    std::string error;
+    auto backend = CreateWindowedBackend(engine, options, error);
+    if (!backend) {
+      ADD_FAILURE() << error;
+      continue;
+    }
+    auto frameSize = [&] {
+      engine.RunFrames(2);
+      std::vector<uint8_t> rgba;
+      Vector2Int size;
+      EXPECT_TRUE(engine.GetSystem<RenderSystem>()->renderer().ReadPixels(rgba, size));
+      return size;
+    };
+    const Vector2Int windowed{320, 180};
+    for (const char* step : {"F11", "F11 again"}) {
+      SCOPED_TRACE(step);
+      backend->events().Handle(Key(SDLK_F11));
+      Vector2Int real = backend->window().drawableSize();
+      EXPECT_EQ(frameSize(), real) << "drawn at the window's own size";
+      EXPECT_EQ(Vector2Int(Screen::width(), Screen::height()), real);
+    }
+    EXPECT_FALSE(backend->window().fullscreen());
+    EXPECT_EQ(backend->window().drawableSize(), windowed);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend->window().sdlWindow(), &w, &h);
+    EXPECT_EQ(Vector2Int(w, h), windowed) << "SDL has the old size back too";
+  }
+  QualitySettings::SetQualityLevel(1);
 }
 
 TEST_F(Windowed, EventsReachListenersAndTheOverlayDraws) {

@@ -10,6 +10,9 @@
 #include "engine/log/LogCapture.h"
 #include "engine/math/Euler.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "riding/camera/BicycleLookup.h"
 
 namespace spokes {
@@ -197,6 +200,26 @@ TEST_F(BicycleCameraTest, ALookAroundWithoutAutoRotateKeepsTheChaseFromTurning) 
   bike->transform()->SetEulerAngles({0, 90, 0});
   engine.RunFrames(120, kFrame);
   EXPECT_NEAR(Mathf::DeltaAngle(Heading(cam->transform()), 0), 0, 0.1f);
+}
+
+TEST_F(BicycleCameraTest, TheChaseMovesOnEveryFrameWithTheBicycleAsItIsDrawn) {
+  // Physics steps at 50 Hz under 60 Hz frames; a camera chasing the last step's pose would stand
+  // still for one frame in six.
+  engine.AddSystem(std::make_unique<PhysicsSystem>());
+  GameObject* bike = Bicycle({0, 0, 0}, 0);
+  bike->AddComponent<SphereCollider>();
+  auto* body = bike->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetVelocity({0, 0, 9});
+  BicycleCamera* cam = Camera(4, 2.5f);
+  engine.RunFrames(60, kFrame);
+  float lastZ = cam->transform()->position().z;
+  for (int i = 0; i < 60; ++i) {
+    engine.RunFrames(1, kFrame);
+    float z = cam->transform()->position().z;
+    EXPECT_NEAR(z - lastZ, 9 * kFrame, 1e-3) << "frame " << i;
+    lastZ = z;
+  }
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_P(RiderLooks, TheRiderSitsOnTheBicycleWithTheHelmetOnTop) {
   auto* camera = eye->AddComponent<Camera>();
   camera->fieldOfView = 45;
   camera->depth = 10;
-  gl.renderer->Render(RenderSystem::GatherFrame(), gl.size(), QualitySettings::Preset(1));
+  // At high quality: the medium edge filter blends the thin arms and legs into the background.
+  gl.renderer->Render(RenderSystem::GatherFrame(), gl.size(), QualitySettings::Preset(3));
   const testing::Picture picture = testing::Grab(*gl.renderer);
   if (const char* dir = std::getenv("SPOKES_RIDER_PICTURES")) {
     const auto file = std::filesystem::path(dir) /
