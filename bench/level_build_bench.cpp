@@ -12,7 +12,8 @@
 namespace {
 
 std::string ReadRecipe(const std::string& name) {
-  std::ifstream in(std::filesystem::path(SPOKES_SOURCE_DIR) / "content" / "levels" / (name + ".json"));
+  std::ifstream in(std::filesystem::path(SPOKES_SOURCE_DIR) / "content" / "levels" /
+                   (name + ".json"));
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

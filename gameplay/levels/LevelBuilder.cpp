@@ -84,7 +84,8 @@ void BuildStunt(const LevelRecipe& recipe, BuiltLevel& out) {
   // Scenery on the shore, never in the water.
   Json scenery = SceneJson::Object("Scenery", {0, 0, 0});
   for (const Prop& p : recipe.props)
-    SceneJson::AddChild(scenery, PropObject(p.type, {p.at.x, kLakeBed, p.at.y}, p.heading, p.scale));
+    SceneJson::AddChild(scenery,
+                        PropObject(p.type, {p.at.x, kLakeBed, p.at.y}, p.heading, p.scale));
   LevelRandom random(recipe.seed);
   const float half = std::max(extent.x, extent.y) / 2 + 140;
   ScatterProps(
@@ -95,11 +96,14 @@ void BuildStunt(const LevelRecipe& recipe, BuiltLevel& out) {
       [](float, float) { return kLakeBed; }, scenery);
   if (scenery.contains("children")) SceneJson::AddChild(root, std::move(scenery));
 
-  Json racing = PathObject("RacingLine", [&] {
-    std::vector<Vector3> points;
-    for (const RacingNode& n : course.line.nodes) points.push_back(n.position);
-    return points;
-  }(), false);
+  Json racing = PathObject(
+      "RacingLine",
+      [&] {
+        std::vector<Vector3> points;
+        for (const RacingNode& n : course.line.nodes) points.push_back(n.position);
+        return points;
+      }(),
+      false);
   SceneJson::SetInactive(racing);
   SceneJson::AddChild(root, std::move(racing));
   SceneJson::AddChild(root, SkyObject(recipe.sky));

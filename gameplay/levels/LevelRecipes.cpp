@@ -64,6 +64,8 @@ std::filesystem::path RecipePath(const std::string& name) {
   return Content::Root() / "levels" / (name + ".json");
 }
 
-void RegisterLevelRecipes() { Content::SetGenerator({Makes, Make}); }
+void RegisterLevelRecipes() {
+  Content::SetGenerator({Makes, Make});
+}
 
 }  // namespace spokes

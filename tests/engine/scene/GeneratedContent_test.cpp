@@ -29,7 +29,9 @@ class MadeContent : public ::testing::Test {
  protected:
   MadeContent() {
     Content::SetGenerator(
-        {[](Content::DocumentKind, const std::string& name) { return name == "Made" || name == "Broken"; },
+        {[](Content::DocumentKind, const std::string& name) {
+           return name == "Made" || name == "Broken";
+         },
          [this](Content::DocumentKind kind, const std::string& name,
                 std::string& error) -> std::optional<Content::GeneratedDocument> {
            ++made;
@@ -38,7 +40,8 @@ class MadeContent : public ::testing::Test {
              return std::nullopt;
            }
            return Content::GeneratedDocument{
-               "recipes/Made", OneObject(kind == Content::DocumentKind::Scene ? "MadeScene" : "MadeTemplate")};
+               "recipes/Made",
+               OneObject(kind == Content::DocumentKind::Scene ? "MadeScene" : "MadeTemplate")};
          }});
   }
   ~MadeContent() override { RegisterLevelRecipes(); }  // the game's own generator again

@@ -35,7 +35,7 @@ using namespace spokes;
 
 namespace {
 
-const std::set<std::string> kTriggerTags = {"EndPoint", "Fail", "Coin", "mud",
+const std::set<std::string> kTriggerTags = {"EndPoint", "Fail",       "Coin",  "mud",
                                             "Nitro",    "CheckPoint", "croud", "LapTrigger"};
 
 struct Recipe {
@@ -119,16 +119,19 @@ TEST(LevelContent, EveryLevelLoadsWithStartFinishTagsAndGroundUnderItsCourse) {
     ASSERT_TRUE(info->startPos && info->endPos && info->endOfCam);
     EXPECT_FALSE(info->endOfCam->activeSelf());  // shown only once the level is completed
     EXPECT_GE(info->endOfCam->transform()->childCount(), 1u);
-    EXPECT_TRUE(GroundUnder(info->startPos->position(), 0.5f)) << "nothing to stand on at the start";
+    EXPECT_TRUE(GroundUnder(info->startPos->position(), 0.5f))
+        << "nothing to stand on at the start";
     EXPECT_TRUE(GroundUnder(info->endPos->position(), 0.5f)) << "nothing to stand on at the end";
-    EXPECT_NE(WorldBound::Find(), nullptr) << "a bicycle that falls out of the world must come back";
+    EXPECT_NE(WorldBound::Find(), nullptr)
+        << "a bicycle that falls out of the world must come back";
 
     // Tags: every trigger is one the game reacts to, spelt as it expects.
     std::map<std::string, int> tagged;
     WalkScenes(world.engine, [&](GameObject& go) {
       for (Collider* c : go.GetComponents<Collider>()) {
         if (!c->isTrigger) continue;
-        EXPECT_TRUE(kTriggerTags.count(go.tag)) << go.name << " is a trigger tagged '" << go.tag << "'";
+        EXPECT_TRUE(kTriggerTags.count(go.tag))
+            << go.name << " is a trigger tagged '" << go.tag << "'";
         ++tagged[go.tag];
         break;
       }
@@ -142,13 +145,15 @@ TEST(LevelContent, EveryLevelLoadsWithStartFinishTagsAndGroundUnderItsCourse) {
     // Ground under the whole course: along the racing line, something solid below every node.
     ASSERT_FALSE(built.racingLine.nodes.empty());
     for (const RacingNode& n : built.racingLine.nodes)
-      EXPECT_TRUE(GroundUnder(n.position, 40)) << "no ground under " << n.position.x << ", " << n.position.z;
+      EXPECT_TRUE(GroundUnder(n.position, 40))
+          << "no ground under " << n.position.x << ", " << n.position.z;
 
     // A time limit the racing line keeps, with room to spare.
     float seconds = 0;
     const auto& nodes = built.racingLine.nodes;
     for (size_t i = 1; i < nodes.size(); ++i)
-      seconds += glm::length(nodes[i].position - nodes[i - 1].position) / std::max(nodes[i].speed, 1.0f);
+      seconds +=
+          glm::length(nodes[i].position - nodes[i - 1].position) / std::max(nodes[i].speed, 1.0f);
     EXPECT_LT(seconds * 1.5f, static_cast<float>(kind == "offroad" ? 300 : info->levelTime));
 
     if (kind != "offroad") continue;
@@ -186,7 +191,8 @@ TEST(LevelContent, EveryLevelLoadsWithStartFinishTagsAndGroundUnderItsCourse) {
 
 TEST(LevelContent, TheGameFindsTheLevelsByTheNamesItAsksFor) {
   // The gameplay scene lists stunt levels as templates and adds off-road levels as scenes.
-  for (int n = 0; n <= 2; ++n) EXPECT_TRUE(std::filesystem::exists(RecipePath("Stunt" + std::to_string(n))));
+  for (int n = 0; n <= 2; ++n)
+    EXPECT_TRUE(std::filesystem::exists(RecipePath("Stunt" + std::to_string(n))));
   EXPECT_TRUE(std::filesystem::exists(RecipePath("FreeRide")));
   EXPECT_TRUE(SceneManager::SceneExists("Level1"));
   EXPECT_TRUE(SceneManager::SceneExists("Level2"));
@@ -240,11 +246,13 @@ TEST(LevelContent, StuntLevelZeroIsCompletedByHoldingForwardOnEveryBicycle) {
     double time = 0;
     for (int frame = 0; frame < info->levelTime * 60 && !finished; ++frame) {
       world.engine.Frame(1.0 / 60);
-      for (TriggerCount* c : counts) finished = finished || (c->gameObject()->tag == "EndPoint" && c->entered > 0);
+      for (TriggerCount* c : counts)
+        finished = finished || (c->gameObject()->tag == "EndPoint" && c->entered > 0);
       time = world.engine.time().time;
     }
     for (TriggerCount* c : counts) touched[c->gameObject()->tag] += c->entered > 0;
-    EXPECT_TRUE(finished) << "ended at " << bike->transform()->position().z << " after " << time << " s";
+    EXPECT_TRUE(finished) << "ended at " << bike->transform()->position().z << " after " << time
+                          << " s";
     EXPECT_EQ(touched["Fail"], 0) << "fell off the course";
     EXPECT_EQ(touched["CheckPoint"], 1);
     EXPECT_GE(touched["Coin"], 2) << "coins lie on the way";

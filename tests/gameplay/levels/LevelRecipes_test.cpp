@@ -32,8 +32,8 @@ constexpr const char* kTrack = R"({"kind": "offroad", "levelTime": 300,
 TEST(LevelRecipes, RecipesInTheContentFolderInUseAreItsLevels) {
   test::TempContent content;  // as --content DIR does
   for (const char* shared : {"materials", "meshes"})
-    std::filesystem::create_directory_symlink(std::filesystem::path(SPOKES_SOURCE_DIR) / "content" / shared,
-                                              content.root() / shared);
+    std::filesystem::create_directory_symlink(
+        std::filesystem::path(SPOKES_SOURCE_DIR) / "content" / shared, content.root() / shared);
   content.Write("levels/Stunt7.json", kCourse);
   content.Write("levels/Level7.json", kTrack);
   Engine engine;
@@ -44,7 +44,8 @@ TEST(LevelRecipes, RecipesInTheContentFolderInUseAreItsLevels) {
   EXPECT_EQ(course->GetComponent<LevelInfo>()->levelTime, 45);
   EXPECT_TRUE(SceneManager::SceneExists("Level7"));
   EXPECT_FALSE(SceneManager::SceneExists("Stunt7"));
-  EXPECT_FALSE(SceneManager::SceneExists("Level1"));  // the source tree's levels are not this folder's
+  EXPECT_FALSE(
+      SceneManager::SceneExists("Level1"));  // the source tree's levels are not this folder's
   ASSERT_TRUE(SceneManager::LoadScene("Level7", LoadSceneMode::Additive));
   EXPECT_NE(FindObjectOfType<LevelInfo>(), nullptr);
 }
@@ -57,7 +58,8 @@ TEST(LevelRecipes, ABadRecipeFailsItsLoadNamingThePieceAndTheField) {
   Engine engine;
   LogCapture log(LogLevel::Error);
   EXPECT_EQ(Resources::Load("Levels/Stunt8"), nullptr);
-  EXPECT_THAT(Resources::LastError(), HasSubstr("levels/Stunt8.json: piece 1 (gap): \"length\" is missing"));
+  EXPECT_THAT(Resources::LastError(),
+              HasSubstr("levels/Stunt8.json: piece 1 (gap): \"length\" is missing"));
   EXPECT_THAT(Resources::LastError(), HasSubstr("piece 1 (gap): unknown field \"lenght\""));
   EXPECT_FALSE(SceneManager::LoadScene("Level8"));
   EXPECT_THAT(SceneManager::LastError(), HasSubstr("levels/Level8.json: \"terrain\" is missing"));
