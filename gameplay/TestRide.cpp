@@ -48,7 +48,8 @@ void TestRide::Start() {
 Routine TestRide::LoadTrackAndSpawn() {
   std::string name = trackOverride.empty() ? track : trackOverride;
   // "Ramp" names the scene "TrackRamp", as the ride report spells tracks.
-  if (!SceneManager::SceneExists(name) && SceneManager::SceneExists("Track" + name)) name = "Track" + name;
+  if (!SceneManager::SceneExists(name) && SceneManager::SceneExists("Track" + name))
+    name = "Track" + name;
   auto op = SceneManager::LoadSceneAsync(name, LoadSceneMode::Additive);
   if (!op) {
     Log::Error("TestRide: the track '{}' could not be opened: {}", name, SceneManager::LastError());
@@ -71,7 +72,8 @@ void TestRide::Spawn() {
     Log::Error("TestRide: there is no bicycle {} ({})", n, Resources::LastError());
     return;
   }
-  GameObject* bike = Instantiate(original, start->transform()->position(), start->transform()->rotation());
+  GameObject* bike =
+      Instantiate(original, start->transform()->position(), start->transform()->rotation());
   if (!bike) return;
   auto* controller = bike->GetComponent<BicycleController>();
   if (!controller) {

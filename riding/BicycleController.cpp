@@ -70,8 +70,9 @@ void BicycleController::Start() {
   initialLowerForkLocalRotaion = g.lowerFork->localRotation();
   if (wayPointSystem.recordingState != WayPointSystem::RecordingState::Playback)
     wayPointSystem.ClearRecording();
-  // mobileControls holds the four riding buttons of whoever runs the ride (the test ride, the
-  // ride report); they are wired in before this Start and kept.
+  // In a gameplay scene the bicycle takes the session's four riding buttons; elsewhere (the test
+  // ride, the ride report) they were wired in before this Start and are kept.
+  if (MobileControls::fromSession) MobileControls::fromSession(mobileControls);
 }
 
 // ---- the physics step ----------------------------------------------------------------------

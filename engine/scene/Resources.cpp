@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentLimits.h"
+#include "engine/scene/GeneratedContent.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/SafeName.h"
 
@@ -59,24 +60,24 @@ std::string Chain(const std::vector<std::string>& loading, const std::string& pa
 
 // Reads and builds one template; the error names the file, the object and the field.
 GameObject* Build(const std::string& path, std::string& error) {
-  auto file = Content::TemplatePath(path);
-  auto text = Content::ReadText(file, error);
+  std::string file;
+  auto text = Content::ReadDocument(Content::DocumentKind::Template, path, file, error);
   if (!text) {
     error = "Resources: no template '" + path + "' (" + error + ")";
     return nullptr;
   }
   nlohmann::json doc;
-  if (!ParseDocument(*text, file.string(), doc, error)) return nullptr;
+  if (!ParseDocument(*text, file, doc, error)) return nullptr;
   if (!doc["objects"].is_array() || doc["objects"].size() != 1) {
-    error = file.string() + ": a template holds exactly one root object";
+    error = file + ": a template holds exactly one root object";
     return nullptr;
   }
   std::vector<GameObject*> roots;
   std::vector<std::string> errors;
-  BuildInput input{file.string()};
+  BuildInput input{file};
   if (!BuildObjects(doc["objects"], Engine::Current().templateScene(), input, roots, errors)) {
     for (size_t i = 1; i < errors.size(); ++i) Log::Error("{}", errors[i]);
-    error = errors.empty() ? file.string() + ": bad template" : errors.front();
+    error = errors.empty() ? file + ": bad template" : errors.front();
     return nullptr;
   }
   return roots.front();

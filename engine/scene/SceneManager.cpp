@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/Content.h"
+#include "engine/scene/GeneratedContent.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/SafeName.h"
 
@@ -15,7 +16,8 @@ namespace spokes {
 struct ParsedScene {
   std::atomic<bool> ready{false};
   bool ok = false;
-  std::string file;
+  std::string name;
+  std::string file;  // the scene's file, or what a made scene was made from
   std::string error;
   nlohmann::json doc;
   std::thread worker;
@@ -42,7 +44,7 @@ SceneLoadSystem& System() {
 void Parse(ParsedScene& p) {
   try {
     std::string error;
-    auto text = Content::ReadText(p.file, error);
+    auto text = Content::ReadDocument(Content::DocumentKind::Scene, p.name, p.file, error);
     if (!text) {
       p.error = error;
     } else {
@@ -83,6 +85,7 @@ std::shared_ptr<AsyncOperation> SceneLoadSystem::Start(const std::string& name, 
   op->sceneName_ = name;
   op->mode_ = mode;
   auto parsed = std::make_shared<ParsedScene>();
+  parsed->name = name;
   parsed->file = Content::ScenePath(name).string();
   if (async) {
     ParsedScene* raw = parsed.get();
@@ -160,7 +163,9 @@ namespace SceneManager {
 
 bool SceneExists(const std::string& name) {
   std::error_code ec;
-  return IsSafeContentName(name) && std::filesystem::is_regular_file(Content::ScenePath(name), ec);
+  return IsSafeContentName(name) &&
+         (std::filesystem::is_regular_file(Content::ScenePath(name), ec) ||
+          Content::Generates(Content::DocumentKind::Scene, name));
 }
 
 bool LoadScene(const std::string& name, LoadSceneMode mode) {
