@@ -5,16 +5,19 @@
 #include <chrono>
 #include <iostream>
 
+#include "core/PrefKeys.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RunLimit.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/WindowedBackend.h"
-#include "engine/runtime/GameSystems.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/GameSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
+#include "gameplay/GameRules.h"
+#include "gameplay/LevelRun.h"
 #include "gameplay/TestRide.h"
 #include "riding/RideScript.h"
 
@@ -30,7 +33,8 @@ bool LimitReached(const Engine& engine, const AppOptions& options, int frame) {
 }
 
 int RunHeadless(Engine& engine, const AppOptions& options) {
-  for (int frame = 0; !Application::quitRequested() && !LimitReached(engine, options, frame); ++frame)
+  for (int frame = 0; !Application::quitRequested() && !LimitReached(engine, options, frame);
+       ++frame)
     engine.Frame(kHeadlessFrame);
   return 0;
 }
@@ -39,8 +43,9 @@ int RunHeadless(Engine& engine, const AppOptions& options) {
 bool SetUpServices(const AppOptions& options) {
   std::filesystem::path data;
   try {
-    data = DataFolder(options.dataDir.empty() ? std::nullopt
-                                              : std::optional<std::filesystem::path>(options.dataDir));
+    data =
+        DataFolder(options.dataDir.empty() ? std::nullopt
+                                           : std::optional<std::filesystem::path>(options.dataDir));
   } catch (const std::exception& e) {
     std::cerr << "spokes: " << e.what() << "\n";
     return false;
@@ -99,6 +104,19 @@ int RunGame(const AppOptions& options) {
     std::cerr << "spokes: " << *error << "\n";
     return 2;
   }
+  const auto mode = options.mode.empty() ? std::optional<GameMode>(GameMode::Stunts)
+                                         : GameRules::ParseMode(options.mode);
+  if (!mode) {
+    std::cerr << "spokes: --mode: no mode '" << options.mode
+              << "' (Free, Stunts, Offroad, OffroadRacing or 0-3)\n";
+    return 2;
+  }
+  const int level =
+      options.level >= 0 ? options.level : (GameRules::IsOffroad(static_cast<int>(*mode)) ? 1 : 0);
+  if (auto error = LevelChoiceError(*mode, level)) {
+    std::cerr << "spokes: " << *error << "\n";
+    return 2;
+  }
   if (!SetUpServices(options)) return 2;
   Engine engine;
   // Input first: a frame's events must count for that frame.
@@ -130,20 +148,31 @@ int RunGame(const AppOptions& options) {
     return 2;
   }
   if (!SceneManager::LoadScene(scene)) {
-    std::cerr << "spokes: the scene '" << scene << "' could not be loaded: "
-              << SceneManager::LastError() << "\n";
+    std::cerr << "spokes: the scene '" << scene
+              << "' could not be loaded: " << SceneManager::LastError() << "\n";
     return 2;
   }
   TestRide::bicycleOverride = options.bicycle;
   TestRide::trackOverride = options.track;
   TestRide::scriptOverride = script;
-  // A window with no scene named opens the test ride after the first scene's services exist.
-  if (backend && options.scene.empty() && !SceneManager::LoadScene(kRideScene)) {
-    std::cerr << "spokes: the ride could not be opened: " << SceneManager::LastError() << "\n";
-    return 2;
+  // A window with no scene named opens, once the first scene's services exist, the test ride of a
+  // named --track, or else (until the menus exist) a level through the loading panel.
+  if (backend && options.scene.empty()) {
+    if (!options.track.empty()) {
+      if (!SceneManager::LoadScene(kRideScene)) {
+        std::cerr << "spokes: the ride could not be opened: " << SceneManager::LastError() << "\n";
+        return 2;
+      }
+    } else {
+      std::string error;
+      const int bicycle = options.bicycle >= 0 ? options.bicycle : PrefKeys::kCurrentVehicle.Get();
+      if (!OpenGamePlay(static_cast<int>(*mode), level, bicycle, error)) {
+        std::cerr << "spokes: the level could not be opened: " << error << "\n";
+        return 2;
+      }
+    }
   }
   return backend ? RunWindowed(engine, *backend, options) : RunHeadless(engine, options);
 }
-
 
 }  // namespace spokes

@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "engine/scene/Content.h"
+#include "engine/scene/GeneratedContent.h"
 #include "engine/scene/SafeName.h"
 #include "engine/scene/SceneManager.h"
+#include "gameplay/GameRules.h"
 #include "riding/RideSimulation.h"
 
 namespace spokes {
@@ -44,6 +46,31 @@ std::optional<std::string> RideChoiceError(int bicycle, const std::string& track
       return "--bicycle: no bicycle " + std::to_string(bicycle) + " (looked for " +
              Content::TemplatePath(path).string() + ")";
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> LevelChoiceError(GameMode mode, int level) {
+  Content::DocumentKind kind = Content::DocumentKind::Template;
+  std::string name;
+  switch (mode) {
+    case GameMode::Free:
+      return std::nullopt;
+    case GameMode::Stunts:
+      if (level < 0 || level >= GameRules::kStuntLevels) return "--level: stunt levels are 0 to 24";
+      name = "Levels/Stunt" + std::to_string(level);
+      break;
+    case GameMode::Offroad:
+    case GameMode::OffroadRacing:
+      if (level < 1 || level > GameRules::kOffroadLevels)
+        return "--level: off-road levels are 1 to 15";
+      kind = Content::DocumentKind::Scene;
+      name = "Level" + std::to_string(level);
+      break;
+  }
+  std::string source, error;
+  if (!Content::ReadDocument(kind, name, source, error))
+    return "--level: level " + std::to_string(level) + " of " + GameRules::ModeName(mode) +
+           " is not there (" + error + ")";
   return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/GameMode.h"
+
 namespace spokes {
 
 // A finite number. CLI11's range checks pass NaN (every comparison with it is false), and an
@@ -17,5 +19,9 @@ const CLI::Validator& NonEmpty();
 // Why the test ride's --track or --bicycle names nothing that exists, or nullopt when both are
 // fine (-1 and "" mean the ride's own choice). Looks in the content folder in use.
 std::optional<std::string> RideChoiceError(int bicycle, const std::string& track);
+
+// Why level `level` of `mode` cannot be opened (out of the mode's range, or not made yet), or
+// nullopt when it can. The free ride has one world, whatever the number.
+std::optional<std::string> LevelChoiceError(GameMode mode, int level);
 
 }  // namespace spokes

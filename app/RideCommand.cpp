@@ -48,7 +48,8 @@ std::string TrackNames() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(Content::Root() / "scenes", ec)) {
     const std::string stem = entry.path().stem().string();
-    if (entry.path().extension() != ".json" || stem.rfind("Track", 0) != 0 || stem.size() == 5) continue;
+    if (entry.path().extension() != ".json" || stem.rfind("Track", 0) != 0 || stem.size() == 5)
+      continue;
     if (!names.empty()) names += ", ";
     names += stem.substr(5);
   }
@@ -69,24 +70,30 @@ int RunRideCommand(int argc, char** argv) {
   double seconds = 20;
   double interval = 0.5;
   std::string contentDir;
-  CLI::App cli{"Headless test ride: prints the bicycle's state as JSON lines every 0.5 s of game time"};
+  CLI::App cli{
+      "Headless test ride: prints the bicycle's state as JSON lines every 0.5 s of game time"};
   cli.name("spokes ride");
-  cli.add_option("--bicycle", bicycle, "Bicycle template number (content/resources/Bicycles/BicycleN)")
+  cli.add_option("--bicycle", bicycle,
+                 "Bicycle template number (content/resources/Bicycles/BicycleN)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
-  cli.add_option("--track", track, "Test track: Flat, Ramp, Slope, Bumpy, Drop or Jump")->capture_default_str();
-  cli.add_option("--script", scriptText,
-                 "Buttons held from game times on, e.g. 0:forward;4:forward+right;8:backward;12:none")
+  cli.add_option("--track", track, "Test track: Flat, Ramp, Slope, Bumpy, Drop or Jump")
+      ->capture_default_str();
+  cli.add_option(
+         "--script", scriptText,
+         "Buttons held from game times on, e.g. 0:forward;4:forward+right;8:backward;12:none")
       ->capture_default_str();
   cli.add_option("--seconds", seconds, "Game seconds to ride")
       ->check(FiniteNumber())
       ->check(CLI::Range(0.5, 3600.0))
       ->capture_default_str();
-  cli.add_option("--interval", interval, "Game seconds between report lines (whole frames of 1/60 s)")
+  cli.add_option("--interval", interval,
+                 "Game seconds between report lines (whole frames of 1/60 s)")
       ->check(FiniteNumber())
       ->check(CLI::Range(1.0 / 60.0, 60.0))
       ->capture_default_str();
-  cli.add_option("--content", contentDir, "Folder of the game's content (scenes, templates), as for the game");
+  cli.add_option("--content", contentDir,
+                 "Folder of the game's content (scenes, templates), as for the game");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

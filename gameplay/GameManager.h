@@ -89,6 +89,11 @@ class GameManager : public Behaviour {
   Vector3 velocity{0, 0, 0};  // the bicycle's velocity saved on pause
   float resetTime = 0;        // game time of the last accepted reset
 
+  // How the ride ended, for the level report and tests; set once, with isGameOver.
+  enum class Outcome { None, Complete, Fail };
+  Outcome outcome = Outcome::None;
+  int failReason = -1;
+
   // The services the ride reports to, set by their subsystems when they run; empty, the ride
   // sends no progression events and shows no rewarded video.
   static inline std::function<void(ProgressionStatus, const std::string& modeName, int level)>

@@ -65,6 +65,7 @@ void GameManager::PlayClick() {
 void GameManager::MissionComplete() {
   if (isGameOver) return;
   isGameOver = true;
+  outcome = Outcome::Complete;
   if (bicycleCamera) bicycleCamera->SetEnabled(false);
   if (auto label = GameRules::CompletionLabel(currentMode, currentLevel);
       label && levelNoTextComplete)
@@ -123,6 +124,8 @@ void GameManager::MissionFail(int reason) {
   if (isGameOver) return;
   if (SoundManager* sound = SoundManager::instance.get()) sound->PlayOneShotClip(sound->youLose);
   isGameOver = true;
+  outcome = Outcome::Fail;
+  failReason = reason;
   SetActive(gameplayPanel, false);
   if (bicycleCamera) bicycleCamera->SetEnabled(false);
   if (auto label = GameRules::FailureLabel(currentMode, currentLevel); label && levelNoTextFail)

@@ -92,6 +92,16 @@ const std::map<std::string, ParticlePreset>& Presets() {
     p.colors = {{0.36f, 0.26f, 0.16f, 0.95f}, {0.28f, 0.2f, 0.12f, 0.95f}};
     p.fadeIn = 0, p.fadeOut = 0.2f, p.maxParticles = 60;
     m[p.name] = p;
+
+    p = {};
+    p.name = "nitroBurst";  // a short blue-white jet streaming back from a nitro pickup
+    p.burst = 30, p.rate = 90, p.looping = false, p.duration = 0.6f;
+    p.lifetimeMin = 0.25f, p.lifetimeMax = 0.5f, p.emitSphere = 0.12f;
+    p.velocity = {0, 0.4f, -6}, p.velocityRandom = {0.6f, 0.4f, 1.2f}, p.localVelocity = true;
+    p.drag = 1.5f, p.sizeStart = 0.28f, p.sizeEnd = 0.04f, p.sizeRandom = 0.25f;
+    p.colors = {{0.55f, 0.85f, 1, 0.95f}, {0.3f, 0.55f, 1, 0.9f}, {0.95f, 0.98f, 1, 1}};
+    p.fadeIn = 0, p.fadeOut = 0.4f, p.stretch = 0.03f, p.maxParticles = 90;
+    m[p.name] = p;
     return m;
   }();
   return presets;

@@ -51,7 +51,8 @@ class ParticleEmitter {
  public:
   explicit ParticleEmitter(ParticlePreset preset, uint32_t seed = 1);
 
-  // The built-in effects by name: dust, rain, wind, snow, confetti, coinSparkle, mudSplash.
+  // The built-in effects by name: dust, rain, wind, snow, confetti, coinSparkle, mudSplash,
+  // nitroBurst.
   static const ParticlePreset* FindPreset(const std::string& name);
   static std::vector<std::string> PresetNames();
 

@@ -21,7 +21,7 @@ void Advance(ParticleEmitter& e, float seconds, float density = 1,
 
 TEST(ParticleEmitter, EveryGameEffectExistsAndEmitsWhenPlayed) {
   for (const char* name :
-       {"dust", "rain", "wind", "snow", "confetti", "coinSparkle", "mudSplash"}) {
+       {"dust", "rain", "wind", "snow", "confetti", "coinSparkle", "mudSplash", "nitroBurst"}) {
     SCOPED_TRACE(name);
     ParticleEmitter e = Make(name);
     Advance(e, 0.5f);

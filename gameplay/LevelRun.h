@@ -1,0 +1,95 @@
+#pragma once
+// A headless ride of one level through the real "GamePlay" scene: sets "Mode", "CurrentLevel"
+// and "CurrentVehicle" as the menus do, opens the game's first scene for its services, then
+// "GamePlay" behind the loading panel, presses OK on the objective when it shows, and presses the
+// riding buttons (and pause, resume, reset) as a session script says. The `spokes level` command,
+// the end-to-end tests and the benchmarks ride through it.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/math/MathTypes.h"
+#include "gameplay/GameManager.h"
+#include "riding/RideScript.h"
+
+namespace spokes {
+
+class SceneLoader;
+
+// A ride script with the session's extra words: "0:forward;12:pause;14:resume;20:reset".
+// Times are seconds of real (unscaled) time since "GamePlay" opened, so a paused ride resumes.
+struct SessionScript {
+  enum class Action { Pause, Resume, Reset };
+  struct Step {
+    double time = 0;
+    Action action = Action::Pause;
+  };
+  RideScript buttons;
+  std::vector<Step> actions;  // in time order
+
+  static std::optional<SessionScript> Parse(const std::string& text, std::string& error);
+};
+
+// One line of the level report.
+struct LevelSample {
+  double time = 0;  // game time since "GamePlay" opened
+  Vector3 position{0, 0, 0};
+  float speed = 0;
+  int timeLeft = 0;
+  int lives = 0;
+  int coins = 0;
+  std::string state;  // loading, objective, countdown, riding, paused, over
+};
+
+struct LevelOutcome {
+  std::string outcome = "none";  // complete, fail or none
+  int reason = -1;               // the failure's reason, -1 without one
+  int coinsEarned = 0;
+  std::optional<int> unlocked;  // the mode's unlock value after the ride; none in Free
+};
+
+// Stores mode, level and bicycle as the menus do and asks a loading panel over the loaded scenes
+// for "GamePlay". False with `error` set when the panel cannot be opened.
+bool OpenGamePlay(int mode, int level, int bicycle, std::string& error);
+
+class LevelRun {
+ public:
+  static constexpr double kFrameDuration = 1.0 / 60.0;
+
+  LevelRun();
+  ~LevelRun();
+  LevelRun(const LevelRun&) = delete;
+  LevelRun& operator=(const LevelRun&) = delete;
+
+  // Stores the choices and asks the loading panel for "GamePlay". False with `error` set when
+  // the first scene or the loading panel cannot be opened.
+  bool Open(int mode, int level, int bicycle, SessionScript script, std::string& error);
+  // One frame: the script's presses for the current time first.
+  void Frame();
+  // Frames until `seconds` of real time have passed since Open.
+  void RunSeconds(double seconds);
+
+  double sinceOpen() const;  // real seconds since Open
+  double gameTime() const;   // game seconds since Open
+  GameManager* manager() const { return GameManager::instance.get(); }
+  LevelSample Sample() const;
+  LevelOutcome Outcome() const;
+  Engine& engine() { return *engine_; }
+
+ private:
+  void PressButtons(double t);
+  void RunActions(double t);
+  void PressOkWhenShown();
+
+  std::unique_ptr<Engine> engine_;
+  SessionScript script_;
+  size_t nextAction_ = 0;
+  unsigned held_ = 0;
+  double openedAt_ = 0, openedAtGame_ = 0;
+  bool okPressed_ = false;
+  int mode_ = 0;
+};
+
+}  // namespace spokes
