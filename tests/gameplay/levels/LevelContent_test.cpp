@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -23,6 +24,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "core/Data_Container.h"
 #include "gameplay/LevelInfo.h"
 #include "gameplay/TrackInfo.h"
 #include "gameplay/levels/LevelBuilder.h"
@@ -228,6 +230,9 @@ TEST(LevelContent, StuntLevelZeroIsCompletedByHoldingForwardOnEveryBicycle) {
     LevelWorld world;
     LevelInfo* info = world.Load(stunt0);
     ASSERT_NE(info, nullptr);
+    // The bicycle's trigger handling pays each coin into the wallet.
+    PlayerPrefs::OpenInMemory();
+    GameObject::Create("Wallet")->AddComponent<Data_Container>();
     std::map<std::string, int> touched;
     std::vector<TriggerCount*> counts;
     WalkScenes(world.engine, [&](GameObject& go) {
@@ -257,5 +262,10 @@ TEST(LevelContent, StuntLevelZeroIsCompletedByHoldingForwardOnEveryBicycle) {
     EXPECT_EQ(touched["CheckPoint"], 1);
     EXPECT_GE(touched["Coin"], 2) << "coins lie on the way";
     EXPECT_LT(time, info->levelTime * 0.7);
+    // 50 a coin the bicycle's frame rode through (a coin only a wheel grazes is not taken).
+    const int paid = Data_Container::Instance()->Coins();
+    EXPECT_EQ(paid % 50, 0);
+    EXPECT_GE(paid, 100);
+    PlayerPrefs::Close();
   }
 }
