@@ -13,10 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#if __has_include("gameplay/CycleController.h")
 #include "gameplay/CycleController.h"
-#define SPOKES_HAS_CYCLE_CONTROLLER 1
-#endif
 #include "gameplay/GameManager.h"
 #include "gameplay/GameRules.h"
 #include "gameplay/LevelInfo.h"
@@ -202,12 +199,8 @@ void GameManager::RateUs() {
 void GameManager::Reset() {
   const double now = Time::time();
   if (now < resetTime + kResetInterval) return;
-#ifdef SPOKES_HAS_CYCLE_CONTROLLER
   CycleController* cycle = CycleController::Instance();
   Transform* reference = cycle ? cycle->reference.get() : nullptr;
-#else
-  Transform* reference = nullptr;
-#endif
   if (!reference || !bicycleObj) return;
   Transform* bicycle = bicycleObj->transform();
   bicycle->SetPosition(reference->position());

@@ -192,7 +192,7 @@ void LevelRun::PressButtons(double t) {
 
 void LevelRun::PressOkWhenShown() {
   GameManager* gm = manager();
-  if (okPressed_ || !gm || !Shown(gm->okButton)) return;
+  if (!pressesOk_ || okPressed_ || !gm || !Shown(gm->okButton)) return;
   if (Button* ok = gm->okButton->GetComponent<Button>()) {
     ok->Click();
     okPressed_ = true;
@@ -209,7 +209,7 @@ LevelSample LevelRun::Sample() const {
     return s;
   }
   s.timeLeft = gm->timeLeft;
-  for (const Ref<GameObject>& life : gm->lifes) s.lives += Shown(life) ? 1 : 0;
+  for (const Ref<GameObject>& life : gm->lifes) s.lives += life && life->activeSelf() ? 1 : 0;
   if (gm->bicycleObj) {
     s.position = gm->bicycleObj->transform()->position();
     if (auto* body = gm->bicycleObj->GetComponent<Rigidbody>())

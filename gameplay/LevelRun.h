@@ -76,6 +76,8 @@ class LevelRun {
   GameManager* manager() const { return GameManager::instance.get(); }
   LevelSample Sample() const;
   LevelOutcome Outcome() const;
+  // Whether the run presses OK on the objective panel once it shows (it does unless told not to).
+  void SetPressesOk(bool presses) { pressesOk_ = presses; }
   Engine& engine() { return *engine_; }
 
  private:
@@ -89,6 +91,7 @@ class LevelRun {
   unsigned held_ = 0;
   double openedAt_ = 0, openedAtGame_ = 0;
   bool okPressed_ = false;
+  bool pressesOk_ = true;
   int mode_ = 0;
 };
 

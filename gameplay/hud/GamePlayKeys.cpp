@@ -1,5 +1,6 @@
 #include "gameplay/hud/GamePlayKeys.h"
 
+#include "engine/app/Application.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
@@ -64,6 +65,14 @@ void GamePlayKeys::TogglePause() {
 void GamePlayKeys::OnFocusChanged(bool focused) {
   if (!focused && Riding() && Time::timeScale() > 0) manager->Pause();
 }
+
+void GamePlayKeys::OnEnable() {
+  Application::focusChanged().Subscribe(this, [self = Ref<GamePlayKeys>(this)](bool focused) {
+    if (self) self->OnFocusChanged(focused);
+  });
+}
+
+void GamePlayKeys::OnDisable() { Application::focusChanged().Unsubscribe(this); }
 
 void GamePlayKeys::MoveFocus(int step) {
   focus_ += step;

@@ -21,10 +21,12 @@ class GamePlayKeys : public Behaviour {
   Ref<GameManager> manager;
   std::string focusFrameName = "Focus";
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void Fields(FieldVisitor& v) override;
 
-  // Asked by the window's focus event; also callable from tests.
+  // The window's focus event: losing the focus pauses a ride in progress.
   void OnFocusChanged(bool focused);
 
   // The panel whose buttons take Enter now (the front one), or nullptr.
