@@ -12,19 +12,19 @@
 #include <set>
 #include <string>
 
+#include "core/Data_Container.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "core/Data_Container.h"
 #include "gameplay/LevelInfo.h"
 #include "gameplay/TrackInfo.h"
 #include "gameplay/levels/LevelBuilder.h"
