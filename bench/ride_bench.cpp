@@ -19,9 +19,9 @@
 #include "engine/platform/WindowedBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/GameSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/runtime/GameSystems.h"
 #include "gameplay/TestRide.h"
 #include "riding/camera/BicycleLookup.h"
 
@@ -61,7 +61,8 @@ void BM_TestRideFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     engine.Frame(1.0 / 60);
-    frameTotal += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    frameTotal +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     drawTotal += render ? render->lastDrawMilliseconds() : 0;
     ++frames;
     if (bicycle) {

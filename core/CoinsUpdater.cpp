@@ -42,7 +42,8 @@ void CoinsUpdater::OnEnable() {
 
 void CoinsUpdater::OnDisable() {
   LoggedStep([&] {
-    if (Data_Container* wallet = Data_Container::Instance()) wallet->onCoinsUpdate.Unsubscribe(this);
+    if (Data_Container* wallet = Data_Container::Instance())
+      wallet->onCoinsUpdate.Unsubscribe(this);
   });
 }
 

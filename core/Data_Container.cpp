@@ -9,7 +9,9 @@
 
 namespace spokes {
 
-int Data_Container::Coins() const { return PrefKeys::kCurrency.Get(); }
+int Data_Container::Coins() const {
+  return PrefKeys::kCurrency.Get();
+}
 
 void Data_Container::SetCoins(int value) {
   PrefKeys::kCurrency.Set(value);
@@ -19,7 +21,8 @@ void Data_Container::SetCoins(int value) {
 void Data_Container::CoinsAddition(int coins) {
   Data_Container* d = Instance();
   if (!d) {
-    Log::Error("CoinsAddition({}): no Data_Container in the loaded scenes; nothing was paid", coins);
+    Log::Error("CoinsAddition({}): no Data_Container in the loaded scenes; nothing was paid",
+               coins);
     return;
   }
   d->SetCoins(d->Coins() + coins);
@@ -50,12 +53,18 @@ void Data_Container::TimeRewardCallBack(int index) {
   Log::Error("Claimed Time Reward With Index : {}", index);
 }
 
-void Data_Container::OnAchievementCallBack(int achievementId) { (void)achievementId; }
+void Data_Container::OnAchievementCallBack(int achievementId) {
+  (void)achievementId;
+}
 
-void Data_Container::Start() { DontDestroyOnLoad(gameObject()); }
+void Data_Container::Start() {
+  DontDestroyOnLoad(gameObject());
+}
 
 }  // namespace spokes
 
-SPOKES_REGISTER_COMPONENT(spokes::Data_Container, [](spokes::TypeBuilder<spokes::Data_Container>& t) {
-  t.Method("RewardedAdWatched", &spokes::Data_Container::RewardedAdWatched);
-});
+SPOKES_REGISTER_COMPONENT(spokes::Data_Container,
+                          [](spokes::TypeBuilder<spokes::Data_Container>& t) {
+                            t.Method("RewardedAdWatched",
+                                     &spokes::Data_Container::RewardedAdWatched);
+                          });

@@ -20,8 +20,8 @@ class Data_Container : public Singleton<Data_Container> {
   int Coins() const;
   void SetCoins(int value);
 
-  static void CoinsAddition(int coins);            // balance of the live instance += coins
-  void RewardedAdWatched();                        // pays the reward named by currentRewardedAdId
+  static void CoinsAddition(int coins);  // balance of the live instance += coins
+  void RewardedAdWatched();              // pays the reward named by currentRewardedAdId
   static void DailyRewardCallBack(int day, int reward);
   static void TimeRewardCallBack(int index);
   static void OnAchievementCallBack(int achievementId);

@@ -5,7 +5,9 @@
 
 namespace spokes {
 
-void DontDestroyOnLoadInstance::Awake() { DontDestroyOnLoad(gameObject()); }
+void DontDestroyOnLoadInstance::Awake() {
+  DontDestroyOnLoad(gameObject());
+}
 
 }  // namespace spokes
 

@@ -1,7 +1,7 @@
 // The preferences store under any sequence of sets, reads and deletes with any keys and values
-// (empty, very long, with NUL bytes, NaN, infinite and denormal floats, the extremes of int), checked
-// against a plain map of what should be there: a key keeps the type it was last set with, and
-// reading it as another type gives the caller's default.
+// (empty, very long, with NUL bytes, NaN, infinite and denormal floats, the extremes of int),
+// checked against a plain map of what should be there: a key keeps the type it was last set with,
+// and reading it as another type gives the caller's default.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -32,12 +32,13 @@ void Require(bool condition, const char* what) {
 
 // Any float, the ones arithmetic seldom makes included.
 float ConsumeFloat(FuzzedDataProvider& in) {
-  constexpr float kSpecial[] = {std::numeric_limits<float>::quiet_NaN(),
-                                std::numeric_limits<float>::infinity(),
-                                -std::numeric_limits<float>::infinity(), -0.0f,
-                                std::numeric_limits<float>::denorm_min(),
-                                std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-  if (in.ConsumeIntegralInRange(0, 3) == 0) return kSpecial[in.ConsumeIntegralInRange<size_t>(0, 6)];
+  constexpr float kSpecial[] = {
+      std::numeric_limits<float>::quiet_NaN(),  std::numeric_limits<float>::infinity(),
+      -std::numeric_limits<float>::infinity(),  -0.0f,
+      std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+      std::numeric_limits<float>::lowest()};
+  if (in.ConsumeIntegralInRange(0, 3) == 0)
+    return kSpecial[in.ConsumeIntegralInRange<size_t>(0, 6)];
   return in.ConsumeFloatingPoint<float>();
 }
 
@@ -99,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 5: {
         const std::string fallback = in.ConsumeRandomLengthString(16);
         const bool isString = it != model.end() && std::holds_alternative<std::string>(it->second);
-        Require(store->GetString(key, fallback) == (isString ? std::get<std::string>(it->second) : fallback),
+        Require(store->GetString(key, fallback) ==
+                    (isString ? std::get<std::string>(it->second) : fallback),
                 "GetString gives the string set last, or the default");
         break;
       }

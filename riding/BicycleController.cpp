@@ -28,8 +28,10 @@ void BicycleController::Start() {
   rb = GetComponent<Rigidbody>();
   fWheelRb = fPhysicsWheel ? fPhysicsWheel->GetComponent<Rigidbody>() : nullptr;
   rWheelRb = rPhysicsWheel ? rPhysicsWheel->GetComponent<Rigidbody>() : nullptr;
-  fPhysicsWheelConfigJoint = fPhysicsWheel ? fPhysicsWheel->GetComponent<ConfigurableJoint>() : nullptr;
-  rPhysicsWheelConfigJoint = rPhysicsWheel ? rPhysicsWheel->GetComponent<ConfigurableJoint>() : nullptr;
+  fPhysicsWheelConfigJoint =
+      fPhysicsWheel ? fPhysicsWheel->GetComponent<ConfigurableJoint>() : nullptr;
+  rPhysicsWheelConfigJoint =
+      rPhysicsWheel ? rPhysicsWheel->GetComponent<ConfigurableJoint>() : nullptr;
 
   const CycleGeometry& g = cycleGeometry;
   const WheelFrictionSettings& f = wheelFrictionSettings;
@@ -51,7 +53,8 @@ void BicycleController::Start() {
   };
   for (const auto& [what, present] : required) {
     if (present) continue;
-    Log::Error("BicycleController on '{}' needs {}; the bicycle stays still", gameObject()->name, what);
+    Log::Error("BicycleController on '{}' needs {}; the bicycle stays still", gameObject()->name,
+               what);
     SetEnabled(false);
     return;
   }
@@ -80,17 +83,17 @@ void BicycleController::Start() {
 void BicycleController::FixedUpdate() {
   const float dt = Time::fixedDeltaTime();
   const float speed = glm::length(rb->velocity());  // 1
-  SteerFrontWheel(speed);                            // 2
-  UpdateTopSpeed(dt);                                // 3
-  ApplyPedalForces(speed);                           // 4 to 7
-  PlaceCentreOfMass();                               // 8
-  AnimateSteering(speed);                            // 9
-  AnimateDrivetrain(dt);                             // 10 to 12
-  UpdateSway(speed, dt);                             // 13, 14
-  ApplyTyreGrip();                                   // 15, 16
-  DetectHardLanding(dt);                             // 17
-  if (!ProbeGround()) return;                        // 18
-  CorrectAttitude();                                 // 19
+  SteerFrontWheel(speed);                           // 2
+  UpdateTopSpeed(dt);                               // 3
+  ApplyPedalForces(speed);                          // 4 to 7
+  PlaceCentreOfMass();                              // 8
+  AnimateSteering(speed);                           // 9
+  AnimateDrivetrain(dt);                            // 10 to 12
+  UpdateSway(speed, dt);                            // 13, 14
+  ApplyTyreGrip();                                  // 15, 16
+  DetectHardLanding(dt);                            // 17
+  if (!ProbeGround()) return;                       // 18
+  CorrectAttitude();                                // 19
 }
 
 void BicycleController::SteerFrontWheel(float speed) {
@@ -121,7 +124,8 @@ void BicycleController::ApplyPedalForces(float speed) {
     rb->AddForce(forward * drive * -0.5f);
   isReversing = t->InverseTransformDirection(rb->velocity()).z < 0;
   // Below reversingSpeed while still rolling forward, this brake and the reverse push add up.
-  if (rawCustomAccelerationAxis < 0 && !isReversing && onGround) rb->AddForce(forward * drive * -2.0f);
+  if (rawCustomAccelerationAxis < 0 && !isReversing && onGround)
+    rb->AddForce(forward * drive * -2.0f);
 }
 
 void BicycleController::PlaceCentreOfMass() {
@@ -158,7 +162,8 @@ void BicycleController::AnimateDrivetrain(float dt) {
   crankLastQuat = crankCurrentQuat;
   g.crank->SetLocalRotation(Euler(crankSpeed, 0, 0));
 
-  PedalPositions pedals = PedalLocalPositions(crankSpeed, p.crankRadius, p.lPedalOffset, p.rPedalOffset);
+  PedalPositions pedals =
+      PedalLocalPositions(crankSpeed, p.crankRadius, p.lPedalOffset, p.rPedalOffset);
   g.lPedal->SetLocalPosition(pedals.left);
   g.rPedal->SetLocalPosition(pedals.right);
 
@@ -273,7 +278,8 @@ void BicycleController::Update() {
   if (bunnyHopInputState == -1) {
     StartCoroutine(DelayBunnyHop(), "DelayBunnyHop");
     if (bunnyHopInputState == -1 && !isAirborne) {
-      rb->AddForce(transform()->up() * bunnyHopAmount * bunnyHopStrength, ForceMode::VelocityChange);
+      rb->AddForce(transform()->up() * bunnyHopAmount * bunnyHopStrength,
+                   ForceMode::VelocityChange);
       bunnyHopAmount = std::clamp(bunnyHopAmount, 0.0f, 1.0f);
       return;
     }

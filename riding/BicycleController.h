@@ -32,7 +32,7 @@ class BicycleController : public Behaviour {
   // ---- geometry and bodies ----
   CycleGeometry cycleGeometry;
   Ref<GameObject> fPhysicsWheel, rPhysicsWheel;  // each with its own body and joint to the frame
-  Ref<Rigidbody> rb, fWheelRb, rWheelRb;          // found at start
+  Ref<Rigidbody> rb, fWheelRb, rWheelRb;         // found at start
   Ref<ConfigurableJoint> fPhysicsWheelConfigJoint, rPhysicsWheelConfigJoint;
   Quaternion initialHandlesRotation{1, 0, 0, 0};
   Quaternion initialLowerForkLocalRotaion{1, 0, 0, 0};
@@ -45,8 +45,8 @@ class BicycleController : public Behaviour {
   float axisAngle = 0;               // fork rake shown at full steer
   float torque = 0;                  // rear-wheel drive torque at full input
   float topSpeed = 0;
-  float relaxedSpeed = 0;            // factor on topSpeed when not sprinting
-  float reversingSpeed = 0;          // the reverse force acts only below this speed
+  float relaxedSpeed = 0;    // factor on topSpeed when not sprinting
+  float reversingSpeed = 0;  // the reverse force acts only below this speed
   float oscillationAmount = 0;
   float oscillationAffectSteerRatio = 0;
   PedalAdjustments pedalAdjustments;
@@ -69,16 +69,16 @@ class BicycleController : public Behaviour {
   bool isReversing = false, isAirborne = false, stuntMode = false;
   bool isBunnyHopping = false;
   float bunnyHopAmount = 0;
-  float crankSpeed = 0;          // crank angle, degrees
-  float crankCurrentQuat = 0;    // visual rear wheel pitch now and at the previous step
+  float crankSpeed = 0;        // crank angle, degrees
+  float crankCurrentQuat = 0;  // visual rear wheel pitch now and at the previous step
   float crankLastQuat = 0;
-  float restingCrank = 10;       // 10 on the ground, 100 in the air or in a hop
-  float pickUpSpeed = 0;         // how far the pedalling sway has built up
-  float cycleOscillation = 0;    // pedalling sway added to the lean
+  float restingCrank = 10;     // 10 on the ground, 100 in the air or in a hop
+  float pickUpSpeed = 0;       // how far the pedalling sway has built up
+  float cycleOscillation = 0;  // pedalling sway added to the lean
   float oscillationSteerEffect = 0;
   float turnLeanAmount = 0;
-  float xQuat = 0, zQuat = 0;    // sine and cosine of the heading
-  float groundZ = 0;             // last roll sampled by ground conformity
+  float xQuat = 0, zQuat = 0;  // sine and cosine of the heading
+  float groundZ = 0;           // last roll sampled by ground conformity
   Vector3 lastVelocity{0, 0, 0}, deceleration{0, 0, 0}, lastDeceleration{0, 0, 0};
   int impactFrames = 0;
   RaycastHit hit{};
@@ -108,17 +108,17 @@ class BicycleController : public Behaviour {
 
  private:
   // Physics step groups, in the order they run.
-  void SteerFrontWheel(float speed);                // 2
-  void UpdateTopSpeed(float dt);                    // 3
-  void ApplyPedalForces(float speed);               // 4 to 7
-  void PlaceCentreOfMass();                         // 8
-  void AnimateSteering(float speed);                // 9
-  void AnimateDrivetrain(float dt);                 // 10 to 12
-  void UpdateSway(float speed, float dt);           // 13 and 14
-  void ApplyTyreGrip();                             // 15 and 16
-  void DetectHardLanding(float dt);                 // 17
-  bool ProbeGround();                               // 18; false ends the step
-  void CorrectAttitude();                           // 19
+  void SteerFrontWheel(float speed);       // 2
+  void UpdateTopSpeed(float dt);           // 3
+  void ApplyPedalForces(float speed);      // 4 to 7
+  void PlaceCentreOfMass();                // 8
+  void AnimateSteering(float speed);       // 9
+  void AnimateDrivetrain(float dt);        // 10 to 12
+  void UpdateSway(float speed, float dt);  // 13 and 14
+  void ApplyTyreGrip();                    // 15 and 16
+  void DetectHardLanding(float dt);        // 17
+  bool ProbeGround();                      // 18; false ends the step
+  void CorrectAttitude();                  // 19
   void DampSideways(Rigidbody& wheel, const Vector2& friction);
 
   // Touch path and recorder parts of the input step.

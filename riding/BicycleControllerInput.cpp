@@ -54,13 +54,15 @@ void BicycleController::RecordSample() {
 
 void BicycleController::PlayBackSample() {
   WayPointSystem& w = wayPointSystem;
-  auto index = PlaybackSampleIndex(Time::frameCount(), w.frameIncrement, w.movementInstructionSet.size());
+  auto index =
+      PlaybackSampleIndex(Time::frameCount(), w.frameIncrement, w.movementInstructionSet.size());
   if (!index) return;
   const size_t i = *index;
   if (i >= w.bicyclePositionTransform.size() || i >= w.bicycleRotationTransform.size() ||
       i >= w.sprintInstructionSet.size() || i >= w.bHopInstructionSet.size()) {
-    Log::Error("BicycleController on '{}': the recording's lists differ in length; sample {} is missing",
-               gameObject()->name, i);
+    Log::Error(
+        "BicycleController on '{}': the recording's lists differ in length; sample {} is missing",
+        gameObject()->name, i);
     return;
   }
 
@@ -79,14 +81,14 @@ void BicycleController::PlayBackSample() {
   bunnyHopInputState = w.bHopInstructionSet[i];
 }
 
-float BicycleController::MobileInput(float instruction, float& axis, float sensitivity, float gravity,
-                                     bool isRaw) {
+float BicycleController::MobileInput(float instruction, float& axis, float sensitivity,
+                                     float gravity, bool isRaw) {
   axis = SmoothAxis(instruction * 2, axis, sensitivity, gravity, isRaw, Time::unscaledDeltaTime());
   return axis;
 }
 
-float BicycleController::WayPointInput(float instruction, float& axis, float sensitivity, float gravity,
-                                       bool isRaw) {
+float BicycleController::WayPointInput(float instruction, float& axis, float sensitivity,
+                                       float gravity, bool isRaw) {
   axis = SmoothAxis(instruction, axis, sensitivity, gravity, isRaw, Time::unscaledDeltaTime());
   return axis;
 }

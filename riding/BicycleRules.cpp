@@ -7,8 +7,8 @@
 
 namespace spokes {
 
-float PedalCrank(float crankSpeed, float accelerationAxis, float wheelPitchNow, float wheelPitchLast,
-                 float pedalingSpeed) {
+float PedalCrank(float crankSpeed, float accelerationAxis, float wheelPitchNow,
+                 float wheelPitchLast, float pedalingSpeed) {
   float turned = std::fabs(Mathf::DeltaAngle(wheelPitchNow, wheelPitchLast) * pedalingSpeed);
   return std::fmod(crankSpeed + std::sqrt(accelerationAxis * turned), 360.0f);
 }

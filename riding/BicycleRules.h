@@ -10,8 +10,8 @@ namespace spokes {
 
 // Crank angle after a pedalling step: it advances by the square root of how far the rear wheel
 // turned (scaled by the pedalling speed and the acceleration input), wrapped into 0..360.
-float PedalCrank(float crankSpeed, float accelerationAxis, float wheelPitchNow, float wheelPitchLast,
-                 float pedalingSpeed);
+float PedalCrank(float crankSpeed, float accelerationAxis, float wheelPitchNow,
+                 float wheelPitchLast, float pedalingSpeed);
 
 // Crank angle after a step without pedalling: it winds back 6 degrees a step while above its
 // resting angle and eases up toward it (parameter dt * 10) while below.

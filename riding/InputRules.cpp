@@ -26,7 +26,8 @@ bool IsRecordingFrame(uint64_t frameCount, int frameIncrement) {
   return frameCount % every == 0;
 }
 
-std::optional<size_t> PlaybackSampleIndex(uint64_t frameCount, int frameIncrement, size_t sampleCount) {
+std::optional<size_t> PlaybackSampleIndex(uint64_t frameCount, int frameIncrement,
+                                          size_t sampleCount) {
   uint64_t index = frameCount / static_cast<uint64_t>(std::max(frameIncrement, 1));
   if (sampleCount == 0 || index >= sampleCount - 1) return std::nullopt;
   return static_cast<size_t>(index);

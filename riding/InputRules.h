@@ -21,6 +21,7 @@ bool IsRecordingFrame(uint64_t frameCount, int frameIncrement);
 
 // The recorded sample playback uses on this frame, or nullopt once the frame index has reached the
 // last recorded sample (or there is nothing recorded).
-std::optional<size_t> PlaybackSampleIndex(uint64_t frameCount, int frameIncrement, size_t sampleCount);
+std::optional<size_t> PlaybackSampleIndex(uint64_t frameCount, int frameIncrement,
+                                          size_t sampleCount);
 
 }  // namespace spokes

@@ -5,9 +5,13 @@
 
 namespace spokes {
 
-void MobileButtonHandler::OnPointerDown(const PointerEventData&) { buttonPressed = direction; }
+void MobileButtonHandler::OnPointerDown(const PointerEventData&) {
+  buttonPressed = direction;
+}
 
-void MobileButtonHandler::OnPointerUp(const PointerEventData&) { buttonPressed = 0; }
+void MobileButtonHandler::OnPointerUp(const PointerEventData&) {
+  buttonPressed = 0;
+}
 
 void MobileButtonHandler::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);

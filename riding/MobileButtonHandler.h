@@ -9,7 +9,7 @@ class MobileButtonHandler : public Behaviour, public IPointerDownHandler, public
   SPOKES_COMPONENT(MobileButtonHandler)
 
  public:
-  int direction = 0;      // the value reported while held (forward 1, backward -1, right 1, left -1)
+  int direction = 0;  // the value reported while held (forward 1, backward -1, right 1, left -1)
   int buttonPressed = 0;  // direction while held, otherwise 0
 
   void OnPointerDown(const PointerEventData& e) override;

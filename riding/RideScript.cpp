@@ -9,8 +9,10 @@ namespace {
 constexpr struct {
   const char* name;
   unsigned bit;
-} kButtons[] = {
-    {"forward", kRideForward}, {"backward", kRideBackward}, {"right", kRideRight}, {"left", kRideLeft}};
+} kButtons[] = {{"forward", kRideForward},
+                {"backward", kRideBackward},
+                {"right", kRideRight},
+                {"left", kRideLeft}};
 
 std::string Trim(const std::string& s) {
   size_t begin = s.find_first_not_of(" \t");

@@ -10,7 +10,9 @@
 namespace spokes {
 namespace {
 
-float Signed(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+float Signed(float degrees) {
+  return degrees > 180.0f ? degrees - 360.0f : degrees;
+}
 
 MobileButtonHandler* MakeButton(const std::string& name, int direction) {
   GameObject* go = GameObject::Create(name);
@@ -21,14 +23,18 @@ MobileButtonHandler* MakeButton(const std::string& name, int direction) {
 
 }  // namespace
 
-std::string BicycleTemplatePath(int index) { return "Bicycles/Bicycle" + std::to_string(index); }
+std::string BicycleTemplatePath(int index) {
+  return "Bicycles/Bicycle" + std::to_string(index);
+}
 
 RideSimulation::RideSimulation() : engine_(std::make_unique<Engine>()) {
   engine_->AddSystem(std::make_unique<PhysicsSystem>());
   engine_->AddSystem(std::make_unique<SceneLoadSystem>())->waitForParsing = true;
 }
 
-RideSimulation::~RideSimulation() { engine_->DestroyAll(); }
+RideSimulation::~RideSimulation() {
+  engine_->DestroyAll();
+}
 
 bool RideSimulation::LoadTrack(const std::string& track, std::string& error) {
   if (!SceneManager::LoadScene(track)) {
@@ -81,10 +87,14 @@ BicycleController* RideSimulation::AddRider(int bicycleIndex, RideScript script,
 MobileButtonHandler& RideSimulation::button(size_t rider, RideButton which) const {
   const Rider& r = riders_.at(rider);
   switch (which) {
-    case kRideForward: return *r.forward;
-    case kRideBackward: return *r.backward;
-    case kRideRight: return *r.right;
-    case kRideLeft: return *r.left;
+    case kRideForward:
+      return *r.forward;
+    case kRideBackward:
+      return *r.backward;
+    case kRideRight:
+      return *r.right;
+    case kRideLeft:
+      return *r.left;
   }
   return *r.forward;
 }
@@ -119,7 +129,9 @@ void RideSimulation::RunSeconds(double seconds) {
   for (long i = 0; i < frames; ++i) Frame();
 }
 
-double RideSimulation::time() const { return engine_->time().time; }
+double RideSimulation::time() const {
+  return engine_->time().time;
+}
 
 RideSample RideSimulation::Sample(size_t rider) const {
   const BicycleController& b = bicycle(rider);

@@ -52,12 +52,14 @@ void SuspensionManager::Update() {
     const CycleGeometry& g = bicycleController->cycleGeometry;
     if (g.fWheelVisual && bicycleController->fPhysicsWheel)
       g.fWheelVisual->SetPosition(bicycleController->fPhysicsWheel->transform()->position());
-    if (frontSuspensionMesh && g.lowerFork) frontSuspensionMesh->SetRotation(g.lowerFork->rotation());
+    if (frontSuspensionMesh && g.lowerFork)
+      frontSuspensionMesh->SetRotation(g.lowerFork->rotation());
   }
   if (chain && rSuspension) chain->SetRotation(rSuspension->transform()->rotation());
   if (spring && rSuspension) {
     const float armPitch = EulerAngles(rSuspension->transform()->rotation()).x;
-    if (auto scale = SuspensionSpringScale(initialSpringScale, armPitch)) spring->SetLocalScale(*scale);
+    if (auto scale = SuspensionSpringScale(initialSpringScale, armPitch))
+      spring->SetLocalScale(*scale);
   }
 }
 

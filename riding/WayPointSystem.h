@@ -14,8 +14,8 @@ struct WayPointSystem {
   enum class RecordingState { DoNothing = 0, Record = 1, Playback = 2 };
 
   RecordingState recordingState = RecordingState::DoNothing;
-  int frameIncrement = 1;                       // one sample every this many frames
-  std::vector<Ref<Transform>> points;           // hand-placed poses for SetPoints
+  int frameIncrement = 1;              // one sample every this many frames
+  std::vector<Ref<Transform>> points;  // hand-placed poses for SetPoints
   std::vector<Vector3> bicyclePositionTransform;
   std::vector<Quaternion> bicycleRotationTransform;
   std::vector<Vector2Int> movementInstructionSet;  // x = steer, y = acceleration input

@@ -33,7 +33,7 @@ struct ClipTrack {
   std::string bone;                   // path below the skeleton root; "" is the root itself
   std::string property = "rotation";  // "position", "rotation" or "scale"
   std::string interpolation = "linear";
-  std::vector<ClipKey> keys;          // in time order
+  std::vector<ClipKey> keys;  // in time order
   void Fields(FieldVisitor& v);
 };
 

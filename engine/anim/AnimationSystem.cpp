@@ -24,12 +24,24 @@ void AddOnce(std::vector<T*>& list, T* item) {
 }  // namespace
 
 namespace AnimationRegistry {
-void Add(Animator* a) { AddOnce(Animators(), a); }
-void Remove(Animator* a) { std::erase(Animators(), a); }
-void Add(RigConstraint* c) { AddOnce(Constraints(), c); }
-void Remove(RigConstraint* c) { std::erase(Constraints(), c); }
-const std::vector<Animator*>& animators() { return Animators(); }
-const std::vector<RigConstraint*>& constraints() { return Constraints(); }
+void Add(Animator* a) {
+  AddOnce(Animators(), a);
+}
+void Remove(Animator* a) {
+  std::erase(Animators(), a);
+}
+void Add(RigConstraint* c) {
+  AddOnce(Constraints(), c);
+}
+void Remove(RigConstraint* c) {
+  std::erase(Constraints(), c);
+}
+const std::vector<Animator*>& animators() {
+  return Animators();
+}
+const std::vector<RigConstraint*>& constraints() {
+  return Constraints();
+}
 }  // namespace AnimationRegistry
 
 void AnimationSystem::OnAnimate() {

@@ -20,9 +20,15 @@ void Animator::Fields(FieldVisitor& v) {
   v.Field("skeleton", skeleton);
 }
 
-void Animator::OnEnable() { AnimationRegistry::Add(this); }
-void Animator::OnDisable() { AnimationRegistry::Remove(this); }
-Animator::~Animator() { AnimationRegistry::Remove(this); }
+void Animator::OnEnable() {
+  AnimationRegistry::Add(this);
+}
+void Animator::OnDisable() {
+  AnimationRegistry::Remove(this);
+}
+Animator::~Animator() {
+  AnimationRegistry::Remove(this);
+}
 
 namespace {
 
@@ -32,7 +38,8 @@ void CollectBones(Transform* t, const std::string& path, std::vector<Transform*>
   byPath.emplace(path, bones.size());
   bones.push_back(t);
   for (Transform* child : t->children())
-    CollectBones(child, path.empty() ? child->gameObject()->name : path + "/" + child->gameObject()->name,
+    CollectBones(child,
+                 path.empty() ? child->gameObject()->name : path + "/" + child->gameObject()->name,
                  bones, byPath);
 }
 
@@ -99,7 +106,8 @@ const Animator::Value* Animator::FindValue(const std::string& name) const {
   return i < 0 ? nullptr : &values_[static_cast<size_t>(i)];
 }
 
-Animator::Value* Animator::FindValue(const std::string& name, bool wantFloat, const char* operation) {
+Animator::Value* Animator::FindValue(const std::string& name, bool wantFloat,
+                                     const char* operation) {
   if (!bindTried_) Bind();
   if (!bound_) return nullptr;
   auto* v = const_cast<Value*>(static_cast<const Animator*>(this)->FindValue(name));
@@ -185,7 +193,8 @@ int Animator::PickTransition() const {
 void Animator::Begin(const AnimatorTransition& t) {
   for (const AnimatorCondition& c : t.conditions) {  // a transition uses up its triggers
     const int p = controller->FindParameter(c.parameter);
-    if (p >= 0 && values_[static_cast<size_t>(p)].isTrigger) values_[static_cast<size_t>(p)].b = false;
+    if (p >= 0 && values_[static_cast<size_t>(p)].isTrigger)
+      values_[static_cast<size_t>(p)].b = false;
   }
   const int to = controller->FindState(t.to);
   if (!(t.duration > 0)) {
@@ -213,9 +222,15 @@ void Animator::SamplePose(int state, float seconds, Pose& out) const {
   for (const Channel& c : channels_[static_cast<size_t>(state)]) {
     const Vector3 v = clip.Sample(c.track, t);
     switch (c.property) {
-      case ClipProperty::Position: out.position[c.bone] = v; break;
-      case ClipProperty::Rotation: out.rotation[c.bone] = Euler(v); break;
-      case ClipProperty::Scale: out.scale[c.bone] = v; break;
+      case ClipProperty::Position:
+        out.position[c.bone] = v;
+        break;
+      case ClipProperty::Rotation:
+        out.rotation[c.bone] = Euler(v);
+        break;
+      case ClipProperty::Scale:
+        out.scale[c.bone] = v;
+        break;
     }
   }
 }
@@ -228,7 +243,8 @@ void Animator::FireEvents(int state, float from, float to) {
     for (Component* c : gameObject()->GetComponents<Component>())
       if (c != this && TypeRegistry::Get().HasMethod(*c, function))
         handled = TypeRegistry::Get().Invoke(*c, function, {}) || handled;
-    if (!handled) Warn("clip '" + clip.clipName() + "': no component here has an operation '" + function + "'");
+    if (!handled)
+      Warn("clip '" + clip.clipName() + "': no component here has an operation '" + function + "'");
   };
   for (const ClipEvent& e : clip.events) {
     if (!clip.loop) {

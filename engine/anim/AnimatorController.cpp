@@ -86,8 +86,8 @@ std::vector<std::string> AnimatorController::Problems() const {
     if (FindState(t.to) < 0) out.push_back(at("transitions", i, "to") + "no state '" + t.to + "'");
     for (size_t c = 0; c < t.conditions.size(); ++c) {
       const auto& cond = t.conditions[c];
-      const std::string where = "field 'transitions[" + std::to_string(i) + "].conditions[" +
-                                std::to_string(c) + "]': ";
+      const std::string where =
+          "field 'transitions[" + std::to_string(i) + "].conditions[" + std::to_string(c) + "]': ";
       const int p = FindParameter(cond.parameter);
       if (p < 0) {
         out.push_back(where + "no parameter '" + cond.parameter + "'");
@@ -99,7 +99,8 @@ std::vector<std::string> AnimatorController::Problems() const {
       if (!floatMode && !boolMode)
         out.push_back(where + "mode '" + cond.mode + "' is not greater, less, if or ifNot");
       else if (floatMode != isFloat)
-        out.push_back(where + "mode '" + cond.mode + "' does not fit parameter '" + cond.parameter + "'");
+        out.push_back(where + "mode '" + cond.mode + "' does not fit parameter '" + cond.parameter +
+                      "'");
     }
   }
   return out;

@@ -43,21 +43,27 @@ bool MultiAimConstraint::Bind() {
   Vector3 point;
   if (maintainOffset && WeightedPoint(point)) {
     const Vector3 axis = constrainedObject->rotation() * glm::normalize(aimAxis);
-    const Quaternion parent = constrainedObject->parent() ? constrainedObject->parent()->rotation() : kIdentity;
-    offset_ = Quat::Inverse(parent) * Quat::FromToRotation(point - constrainedObject->position(), axis) * parent;
+    const Quaternion parent =
+        constrainedObject->parent() ? constrainedObject->parent()->rotation() : kIdentity;
+    offset_ = Quat::Inverse(parent) *
+              Quat::FromToRotation(point - constrainedObject->position(), axis) * parent;
   }
   return true;
 }
 
 namespace {
-float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float Signed(float degrees) {
+  return degrees > 180 ? degrees - 360 : degrees;
+}
 }  // namespace
 
 void MultiAimConstraint::Apply(float w) {
   Vector3 point;
   if (!WeightedPoint(point)) return;
-  const Quaternion parent = constrainedObject->parent() ? constrainedObject->parent()->rotation() : kIdentity;
-  const Vector3 toPoint = parent * offset_ * Quat::Inverse(parent) * (point - constrainedObject->position());
+  const Quaternion parent =
+      constrainedObject->parent() ? constrainedObject->parent()->rotation() : kIdentity;
+  const Vector3 toPoint =
+      parent * offset_ * Quat::Inverse(parent) * (point - constrainedObject->position());
   if (glm::length(toPoint) < 1e-6f) return;
   const Quaternion animated = constrainedObject->rotation();
   const Vector3 axis = animated * glm::normalize(aimAxis);

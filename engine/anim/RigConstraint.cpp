@@ -10,14 +10,18 @@
 
 namespace spokes {
 
-float ClampWeight(float w) { return std::isnan(w) ? 0.0f : std::clamp(w, 0.0f, 1.0f); }
+float ClampWeight(float w) {
+  return std::isnan(w) ? 0.0f : std::clamp(w, 0.0f, 1.0f);
+}
 
 void WeightedTransform::Fields(FieldVisitor& v) {
   v.Field("object", object);
   v.Field("weight", weight);
 }
 
-void RigConstraint::SetWeight(float w) { weight_ = ClampWeight(w); }
+void RigConstraint::SetWeight(float w) {
+  weight_ = ClampWeight(w);
+}
 
 void RigConstraint::Fields(FieldVisitor& v) {
   Component::Fields(v);
@@ -26,10 +30,18 @@ void RigConstraint::Fields(FieldVisitor& v) {
 }
 
 // Rest offsets are taken from the pose the rig is built in, before anything has animated it.
-void RigConstraint::Awake() { bound_ = Bind(); }
-void RigConstraint::OnEnable() { AnimationRegistry::Add(this); }
-void RigConstraint::OnDisable() { AnimationRegistry::Remove(this); }
-RigConstraint::~RigConstraint() { AnimationRegistry::Remove(this); }
+void RigConstraint::Awake() {
+  bound_ = Bind();
+}
+void RigConstraint::OnEnable() {
+  AnimationRegistry::Add(this);
+}
+void RigConstraint::OnDisable() {
+  AnimationRegistry::Remove(this);
+}
+RigConstraint::~RigConstraint() {
+  AnimationRegistry::Remove(this);
+}
 
 void RigConstraint::Fail(const char* field, const char* what) {
   if (failed_) return;

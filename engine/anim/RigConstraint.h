@@ -39,7 +39,8 @@ class RigConstraint : public Component {
   virtual void Apply(float w) = 0;
   void Fail(const char* field, const char* what);
   // For constraints that move one bone after sources: both must be there (logged otherwise).
-  bool CheckFollowing(const Ref<Transform>& constrained, const std::vector<WeightedTransform>& sources);
+  bool CheckFollowing(const Ref<Transform>& constrained,
+                      const std::vector<WeightedTransform>& sources);
 
  private:
   float weight_ = 1;

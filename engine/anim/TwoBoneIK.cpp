@@ -36,9 +36,9 @@ TwoBoneResult SolveTwoBoneIK(const TwoBoneChain& chain, const Vector3& target, c
 
   // 1. Bend or straighten the mid joint so that root-to-tip has the length root-to-target has
   //    (limited to what the chain can span).
-  const float reach = std::clamp(glm::length(target - chain.root),
-                                 std::abs(upperLength - lowerLength) + kEpsilon,
-                                 upperLength + lowerLength - kEpsilon);
+  const float reach =
+      std::clamp(glm::length(target - chain.root), std::abs(upperLength - lowerLength) + kEpsilon,
+                 upperLength + lowerLength - kEpsilon);
   const float current = CornerAngle(upperLength, lowerLength, glm::length(chain.tip - chain.root));
   const float wanted = CornerAngle(upperLength, lowerLength, reach);
   const Vector3 toRoot = -upper;

@@ -7,7 +7,7 @@
 namespace spokes {
 
 struct TwoBoneChain {
-  Vector3 root, mid, tip;            // world positions
+  Vector3 root, mid, tip;                // world positions
   Quaternion rootRotation, midRotation;  // world rotations
 };
 

@@ -41,7 +41,8 @@ void TwoBoneIKConstraint::Apply(float w) {
   const Quaternion tipLocal = tip->localRotation();
   const Quaternion rootParent = root->parent() ? root->parent()->rotation() : kIdentity;
 
-  TwoBoneChain chain{root->position(), mid->position(), tip->position(), root->rotation(), mid->rotation()};
+  TwoBoneChain chain{root->position(), mid->position(), tip->position(), root->rotation(),
+                     mid->rotation()};
   const Vector3 goal = Mathf::Lerp(chain.tip, target->position(), targetPositionWeight);
   Vector3 hintPoint = hint ? hint->position() : Vector3(0);
   const TwoBoneResult solved = SolveTwoBoneIK(chain, goal, hint ? &hintPoint : nullptr, hintWeight);
@@ -53,7 +54,8 @@ void TwoBoneIKConstraint::Apply(float w) {
   root->SetLocalRotation(Quat::Lerp(rootLocal, rootSolved, w));
   mid->SetLocalRotation(Quat::Lerp(midLocal, midSolved, w));
   // The tip keeps its animated world rotation unless it follows the target's.
-  const Quaternion tipGoal = Quat::Lerp(tipWorld, target->rotation() * tipOffset_, targetRotationWeight);
+  const Quaternion tipGoal =
+      Quat::Lerp(tipWorld, target->rotation() * tipOffset_, targetRotationWeight);
   const Quaternion tipSolved = Quat::Inverse(mid->rotation()) * tipGoal;
   tip->SetLocalRotation(Quat::Lerp(tipLocal, tipSolved, w));
 }

@@ -25,8 +25,12 @@ std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& 
   return asset;
 }
 
-bool Assets::HasLoader(std::type_index type) { return Registry().loaders.count(type) > 0; }
+bool Assets::HasLoader(std::type_index type) {
+  return Registry().loaders.count(type) > 0;
+}
 
-void Assets::ClearCache() { Registry().cache.clear(); }
+void Assets::ClearCache() {
+  Registry().cache.clear();
+}
 
 }  // namespace spokes

@@ -45,7 +45,8 @@ class Assets {
  private:
   struct State {
     std::map<std::type_index, Loader> loaders;
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;  // nullptr: failed
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>
+        cache;  // nullptr: failed
   };
   static State& Registry();
 };

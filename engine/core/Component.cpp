@@ -9,14 +9,18 @@
 
 namespace spokes {
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+  return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::tag() const {
   static const std::string untagged = "Untagged";
   return gameObject_ ? gameObject_->tag : untagged;
 }
 
-bool Component::CompareTag(const std::string& t) const { return tag() == t; }
+bool Component::CompareTag(const std::string& t) const {
+  return tag() == t;
+}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -28,12 +32,14 @@ void Component::SetEnabled(bool value) {
   }
 }
 
-void Component::Fields(FieldVisitor& v) { (void)v; }
+void Component::Fields(FieldVisitor& v) {
+  (void)v;
+}
 
 CoroutineHandle Component::StartCoroutine(Routine routine, std::string debugName) {
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !hasAwoken()) {
     Log::Error("StartCoroutine '{}': {} on '{}' is not active, so the routine was not started",
-                  debugName, TypeName(), gameObject_ ? gameObject_->name : "?");
+               debugName, TypeName(), gameObject_ ? gameObject_->name : "?");
     return {};
   }
   EngineBusy busy;
@@ -92,7 +98,7 @@ bool Component::IsInvoking(const std::string& method) const {
 
 void LogHookFailure(const Component* c, const char* hook, const char* what) {
   Log::Error("{} of {} on '{}' failed: {}", hook, c ? c->TypeName() : "?",
-                c && c->gameObject() ? c->gameObject()->name : "?", what);
+             c && c->gameObject() ? c->gameObject()->name : "?", what);
 }
 
 }  // namespace spokes

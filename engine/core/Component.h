@@ -17,11 +17,13 @@ struct Collision;
 class FieldVisitor;
 
 // Declares the class's registered name; pair it with SPOKES_REGISTER_COMPONENT in the .cpp.
-#define SPOKES_COMPONENT(T)                             \
- public:                                                \
-  static constexpr const char* kTypeName = #T;          \
-  const char* TypeName() const override { return #T; } \
-                                                        \
+#define SPOKES_COMPONENT(T)                    \
+ public:                                       \
+  static constexpr const char* kTypeName = #T; \
+  const char* TypeName() const override {      \
+    return #T;                                 \
+  }                                            \
+                                               \
  private:
 
 class Component : public Object {
@@ -35,7 +37,7 @@ class Component : public Object {
   bool CompareTag(const std::string& t) const;
 
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool value);                  // OnEnable / OnDisable follow at once when live
+  void SetEnabled(bool value);  // OnEnable / OnDisable follow at once when live
   bool isActiveAndEnabled() const { return enabledState_; }
 
   template <class T>

@@ -68,7 +68,15 @@ class [[nodiscard]] Routine {
   Handle handle_;
 };
 
-enum class WaitKind : uint8_t { None, FixedUpdate, Frames, Seconds, SecondsRealtime, Until, EndOfFrame };
+enum class WaitKind : uint8_t {
+  None,
+  FixedUpdate,
+  Frames,
+  Seconds,
+  SecondsRealtime,
+  Until,
+  EndOfFrame
+};
 
 // Handle to a started routine: stop it, ask whether it has ended, or await its end.
 class CoroutineHandle {
@@ -90,7 +98,9 @@ void SetWait(Routine::Handle h, WaitKind kind, double amount, std::function<bool
 struct WaitForSeconds {
   double seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::SetWait(h, WaitKind::Seconds, seconds, {}); }
+  void await_suspend(Routine::Handle h) const {
+    detail::SetWait(h, WaitKind::Seconds, seconds, {});
+  }
   void await_resume() const noexcept {}
 };
 
@@ -155,6 +165,8 @@ struct WaitForCoroutine {
   }
   void await_resume() const noexcept {}
 };
-inline WaitForCoroutine operator co_await(const CoroutineHandle& h) { return WaitForCoroutine{h}; }
+inline WaitForCoroutine operator co_await(const CoroutineHandle& h) {
+  return WaitForCoroutine{h};
+}
 
 }  // namespace spokes

@@ -37,7 +37,9 @@ Engine& Engine::Current() {
   return *e;
 }
 
-Engine* Engine::CurrentOrNull() { return CurrentSlot(); }
+Engine* Engine::CurrentOrNull() {
+  return CurrentSlot();
+}
 
 // ---- the frame ---------------------------------------------------------------------------------
 //
@@ -117,7 +119,8 @@ void Engine::RunFrames(int n, double frameDuration) {
 }
 
 void Engine::RunSeconds(double seconds, double frameDuration) {
-  if (!std::isfinite(seconds) || seconds < 0 || !std::isfinite(frameDuration) || frameDuration <= 0) {
+  if (!std::isfinite(seconds) || seconds < 0 || !std::isfinite(frameDuration) ||
+      frameDuration <= 0) {
     Log::Error("Engine::RunSeconds: cannot run {} s in frames of {} s", seconds, frameDuration);
     return;
   }
@@ -168,7 +171,8 @@ void Engine::ForEachLive(const char* hook, F&& call) {
   }
 }
 
-// ---- scenes --------------------------------------------------------------------------------------
+// ---- scenes
+// --------------------------------------------------------------------------------------
 
 Scene& Engine::CreateScene(const std::string& name) {
   scenes_.push_back(std::make_unique<Scene>(name, Scene::Kind::Ordinary, nextSceneHandle_++));
@@ -210,19 +214,21 @@ void Engine::UnloadSceneNow(Scene& scene) {
   scene.loaded_ = false;
   DestroySceneObjects(scene);
   for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
-  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
+  auto it =
+      std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
   if (activeScene_ == &scene) activeScene_ = nullptr;
   if (it != scenes_.end()) scenes_.erase(it);
   if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
   MarkStructureChanged();
 }
 
-// ---- lifecycle -----------------------------------------------------------------------------------
+// ---- lifecycle
+// -----------------------------------------------------------------------------------
 
 void Engine::RefreshEnabledState(Component& c) {
   GameObject* go = c.gameObject_;
-  const bool want = c.awoken_ && c.enabled_ && go && go->activeInHierarchy_ &&
-                    go->scene_ && go->scene_->isLive() && !c.IsDestroyPending();
+  const bool want = c.awoken_ && c.enabled_ && go && go->activeInHierarchy_ && go->scene_ &&
+                    go->scene_->isLive() && !c.IsDestroyPending();
   if (want == c.enabledState_) return;
   c.enabledState_ = want;
   if (want) {
@@ -469,7 +475,9 @@ int& EngineCodeDepth() {
 }
 }  // namespace
 
-void EnterEngineCode() { ++EngineCodeDepth(); }
+void EnterEngineCode() {
+  ++EngineCodeDepth();
+}
 
 void LeaveEngineCode() {
   if (--EngineCodeDepth() > 0) return;
@@ -477,7 +485,9 @@ void LeaveEngineCode() {
   if (e && !e->inFrame()) e->FlushDestroyed();
 }
 
-bool InEngineCode() { return EngineCodeDepth() > 0; }
+bool InEngineCode() {
+  return EngineCodeDepth() > 0;
+}
 
 void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) {
   Engine* e = Engine::CurrentOrNull();

@@ -55,7 +55,7 @@ class Engine {
   }
 
   // ---- scenes ----
-  Scene& CreateScene(const std::string& name);   // a new empty ordinary scene (loaded, live)
+  Scene& CreateScene(const std::string& name);  // a new empty ordinary scene (loaded, live)
   Scene* activeScene() const { return activeScene_; }
   void SetActiveScene(Scene& s) { activeScene_ = &s; }
   Scene& persistentScene() { return *persistent_; }
@@ -137,7 +137,9 @@ class Engine {
 };
 
 // ---- free functions in the engine's usual spelling ----
-inline void Destroy(Object* o, float delay = 0) { Engine::Current().Destroy(o, delay); }
+inline void Destroy(Object* o, float delay = 0) {
+  Engine::Current().Destroy(o, delay);
+}
 inline void DontDestroyOnLoad(GameObject* go) {
   if (go) Engine::Current().DontDestroyOnLoad(*go);
 }

@@ -44,9 +44,13 @@ class AssetSlot {
 class FieldVisitor;
 
 template <class T>
-concept HasFieldsMember = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFieldsMember = requires(T& t, FieldVisitor& v) {
+  t.Fields(v);
+};
 template <class T>
-concept HasReflectFields = requires(T& t, FieldVisitor& v) { ReflectFields(v, t); };
+concept HasReflectFields = requires(T& t, FieldVisitor& v) {
+  ReflectFields(v, t);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -200,6 +204,8 @@ inline void ReflectFields(FieldVisitor& v, Keyframe& k) {
   v.Field("inTangent", k.inTangent);
   v.Field("outTangent", k.outTangent);
 }
-inline void ReflectFields(FieldVisitor& v, AnimationCurve& c) { v.Field("keys", c.keys); }
+inline void ReflectFields(FieldVisitor& v, AnimationCurve& c) {
+  v.Field("keys", c.keys);
+}
 
 }  // namespace spokes

@@ -10,7 +10,7 @@ namespace spokes {
 class MainThreadQueue {
  public:
   void Post(std::function<void()> action);
-  void Drain();            // main thread only
+  void Drain();  // main thread only
   size_t pending() const;
 
  private:

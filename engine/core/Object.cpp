@@ -2,8 +2,12 @@
 
 namespace spokes {
 
-Object::Object() : handle_(std::make_shared<ObjectHandle>()) { handle_->object = this; }
+Object::Object() : handle_(std::make_shared<ObjectHandle>()) {
+  handle_->object = this;
+}
 
-Object::~Object() { handle_->object = nullptr; }
+Object::~Object() {
+  handle_->object = nullptr;
+}
 
 }  // namespace spokes

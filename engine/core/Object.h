@@ -47,9 +47,7 @@ class Ref {
   template <class U>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
-  T* get() const {
-    return handle_ && handle_->object ? static_cast<T*>(handle_->object) : nullptr;
-  }
+  T* get() const { return handle_ && handle_->object ? static_cast<T*>(handle_->object) : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   operator T*() const { return get(); }

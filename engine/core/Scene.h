@@ -15,7 +15,8 @@ class Scene {
  public:
   enum class Kind { Ordinary, Persistent, Templates };
 
-  Scene(std::string name, Kind kind, int handle) : name_(std::move(name)), kind_(kind), handle_(handle) {}
+  Scene(std::string name, Kind kind, int handle)
+      : name_(std::move(name)), kind_(kind), handle_(handle) {}
   ~Scene();
 
   const std::string& name() const { return name_; }
@@ -29,7 +30,7 @@ class Scene {
   std::vector<GameObject*> GetRootGameObjects() const;
   size_t objectCount() const { return objects_.size(); }
 
-  GameObject* NewObject(const std::string& name);   // a root object owned by this scene
+  GameObject* NewObject(const std::string& name);       // a root object owned by this scene
   std::unique_ptr<GameObject> Release(GameObject& go);  // gives up ownership (not the hierarchy)
   void Adopt(std::unique_ptr<GameObject> go);
   // Moves go and its descendants from one scene's ownership to another's (roots untouched).

@@ -121,8 +121,8 @@ void Scheduler::Resume(CoroutineState& s) {
         std::rethrow_exception(root.promise().exception);
       } catch (const std::exception& ex) {
         Log::Error("routine '{}' of {} on '{}' failed: {}", s.name.empty() ? "?" : s.name,
-                      owner ? owner->TypeName() : "a destroyed component",
-                      owner && owner->gameObject() ? owner->gameObject()->name : "?", ex.what());
+                   owner ? owner->TypeName() : "a destroyed component",
+                   owner && owner->gameObject() ? owner->gameObject()->name : "?", ex.what());
       } catch (...) {
         Log::Error("routine '{}' failed with a non-standard exception", s.name);
       }
@@ -185,9 +185,8 @@ void Scheduler::ResumeFrame() {
 
 void Scheduler::ResumeEndOfFrame() {
   const uint64_t frame = Engine::Current().time().frameCount;
-  ResumeWhere([&](CoroutineState& s) {
-    return s.kind == WaitKind::EndOfFrame && frame >= s.resumeFrame;
-  });
+  ResumeWhere(
+      [&](CoroutineState& s) { return s.kind == WaitKind::EndOfFrame && frame >= s.resumeFrame; });
 }
 
 void Scheduler::RemoveFinished() {
@@ -235,7 +234,7 @@ void Scheduler::RunInvokes(double gameTime) {
       RunHook(owner, e.method.empty() ? "Invoke" : e.method.c_str(), [&] { e.fn(); });
     } else if (!TypeRegistry::Get().Invoke(*owner, e.method, {})) {
       Log::Error("Invoke: {} on '{}' has no method '{}'", owner->TypeName(),
-                    owner->gameObject() ? owner->gameObject()->name : "?", e.method);
+                 owner->gameObject() ? owner->gameObject()->name : "?", e.method);
       e.cancelled = true;
       continue;
     }

@@ -18,8 +18,8 @@ struct CoroutineState {
   Routine root;
   Routine::Handle leaf;  // the innermost running routine (a child being awaited, or the root)
   WaitKind kind = WaitKind::None;
-  double until = 0;            // game or real time at which a seconds wait ends
-  uint64_t resumeFrame = 0;    // first frame on which the wait may end
+  double until = 0;          // game or real time at which a seconds wait ends
+  uint64_t resumeFrame = 0;  // first frame on which the wait may end
   std::function<bool()> predicate;
   bool done = false;
   bool running = false;  // being resumed right now (cannot be destroyed from inside)
@@ -29,10 +29,10 @@ struct CoroutineState {
 struct InvokeEntry {
   Ref<Component> owner;
   const Component* ownerRaw = nullptr;
-  std::string method;          // empty for callables
+  std::string method;  // empty for callables
   std::function<void()> fn;
-  double time = 0;             // game time at which it fires
-  double repeatRate = -1;      // < 0: once
+  double time = 0;         // game time at which it fires
+  double repeatRate = -1;  // < 0: once
   bool cancelled = false;
 };
 
@@ -45,10 +45,10 @@ class Scheduler {
   void Stop(const CoroutineHandle& h);
   void StopAll(const Component& owner);
 
-  void ResumeFixed();      // routines waiting for the fixed step
-  void ResumeFrame();      // frame and time waits (phase 4)
-  void ResumeEndOfFrame(); // end-of-frame waits (phase 6)
-  void RemoveFinished();   // frees the frames of ended or stopped routines
+  void ResumeFixed();       // routines waiting for the fixed step
+  void ResumeFrame();       // frame and time waits (phase 4)
+  void ResumeEndOfFrame();  // end-of-frame waits (phase 6)
+  void RemoveFinished();    // frees the frames of ended or stopped routines
 
   void AddInvoke(InvokeEntry e);
   void CancelInvokes(const Component& owner, const std::string* method);

@@ -6,22 +6,22 @@
 namespace spokes {
 
 struct TimeState {
-  double time = 0;                  // game time since start (fixed time inside fixed steps)
+  double time = 0;  // game time since start (fixed time inside fixed steps)
   double unscaledTime = 0;
   double realtimeSinceStartup = 0;
-  double fixedTime = 0;             // game time up to the last fixed step
-  float deltaTime = 0;              // scaled frame time, capped at maximumDeltaTime
+  double fixedTime = 0;  // game time up to the last fixed step
+  float deltaTime = 0;   // scaled frame time, capped at maximumDeltaTime
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;
   float timeScale = 1;
-  uint64_t frameCount = 0;          // frames since the program started (1 during the first)
+  uint64_t frameCount = 0;  // frames since the program started (1 during the first)
   bool inFixedStep = false;
 };
 
 namespace Time {
-double time();                 // inside FixedUpdate: the fixed step's time
-float deltaTime();             // inside FixedUpdate: fixedDeltaTime
+double time();      // inside FixedUpdate: the fixed step's time
+float deltaTime();  // inside FixedUpdate: fixedDeltaTime
 float unscaledDeltaTime();
 double unscaledTime();
 float fixedDeltaTime();

@@ -9,7 +9,9 @@
 
 namespace spokes {
 
-void Transform::Touch() { ++version_; }
+void Transform::Touch() {
+  ++version_;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
@@ -23,8 +25,12 @@ void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
   Touch();
 }
-Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Euler(e)); }
+Vector3 Transform::localEulerAngles() const {
+  return EulerAngles(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vector3& e) {
+  SetLocalRotation(Euler(e));
+}
 
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -38,8 +44,12 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
-Vector3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
-void Transform::SetEulerAngles(const Vector3& e) { SetRotation(Euler(e)); }
+Vector3 Transform::eulerAngles() const {
+  return EulerAngles(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& e) {
+  SetRotation(Euler(e));
+}
 Vector3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
@@ -48,9 +58,15 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   SetRotation(q);
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const {
+  return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+  return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+  return rotation() * Vector3(0, 1, 0);
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
   Vector3 p = localPosition_ + localRotation_ * (localScale_ * local);
@@ -62,7 +78,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {safeDiv(d.x, localScale_.x), safeDiv(d.y, localScale_.y), safeDiv(d.z, localScale_.z)};
 }
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+  return rotation() * local;
+}
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
   return glm::inverse(rotation()) * world;
 }
@@ -109,7 +127,8 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (t && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (Transform* c : t->children_)
       if (c->gameObject()->name == part) {
@@ -171,7 +190,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(worldRot);
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+    SetLocalScale(
+        {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
   Touch();
   Engine::Current().OnHierarchyChanged(*go);

@@ -20,11 +20,11 @@ class Transform : public Component {
   Vector3 localEulerAngles() const;
   void SetLocalEulerAngles(const Vector3& e);
 
-  Vector3 position() const;                 // world
+  Vector3 position() const;  // world
   void SetPosition(const Vector3& p);
-  Quaternion rotation() const;              // world
+  Quaternion rotation() const;  // world
   void SetRotation(const Quaternion& q);
-  Vector3 eulerAngles() const;              // world, each in 0..360
+  Vector3 eulerAngles() const;  // world, each in 0..360
   void SetEulerAngles(const Vector3& e);
   Vector3 lossyScale() const;
   void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
@@ -35,9 +35,9 @@ class Transform : public Component {
 
   Vector3 TransformPoint(const Vector3& local) const;
   Vector3 InverseTransformPoint(const Vector3& world) const;
-  Vector3 TransformDirection(const Vector3& local) const;       // rotation only
+  Vector3 TransformDirection(const Vector3& local) const;  // rotation only
   Vector3 InverseTransformDirection(const Vector3& world) const;
-  Vector3 TransformVector(const Vector3& local) const;          // rotation and scale
+  Vector3 TransformVector(const Vector3& local) const;  // rotation and scale
   Matrix4x4 localToWorldMatrix() const;
   void Translate(const Vector3& delta, bool worldSpace = false);
   void Rotate(const Vector3& eulers, bool worldSpace = false);

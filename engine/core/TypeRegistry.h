@@ -62,7 +62,8 @@ A ArgumentAs(const Argument& arg) {
 }
 }  // namespace detail
 
-// Builder handed to a class's registration: t.Method("MissionComplete", &GameManager::MissionComplete)
+// Builder handed to a class's registration: t.Method("MissionComplete",
+// &GameManager::MissionComplete)
 template <class T>
 class TypeBuilder {
  public:
@@ -97,12 +98,11 @@ struct ComponentRegistrar {
 #define SPOKES_REGISTER_COMPONENT_CONCAT(a, b) SPOKES_REGISTER_COMPONENT_CONCAT2(a, b)
 // Registers T by its name for scene files. The optional second argument is a lambda taking
 // TypeBuilder<T>& that registers operations callable by name.
-#define SPOKES_REGISTER_COMPONENT(T, ...)                                                  \
-  static ::spokes::ComponentRegistrar<T> SPOKES_REGISTER_COMPONENT_CONCAT(kRegistrar_, \
-                                                                          __LINE__)(     \
-      [](::spokes::TypeBuilder<T>& builder) {                                              \
-        (void)builder;                                                                     \
-        __VA_OPT__((__VA_ARGS__)(builder);)                                                \
-      })
+#define SPOKES_REGISTER_COMPONENT(T, ...)                                  \
+  static ::spokes::ComponentRegistrar<T> SPOKES_REGISTER_COMPONENT_CONCAT( \
+      kRegistrar_, __LINE__)([](::spokes::TypeBuilder<T>& builder) {       \
+    (void)builder;                                                         \
+    __VA_OPT__((__VA_ARGS__)(builder);)                                    \
+  })
 
 }  // namespace spokes

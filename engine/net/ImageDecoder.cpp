@@ -17,7 +17,7 @@ std::string Reason() {
 }  // namespace
 
 std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
-                                 std::string* error) {
+                                        std::string* error) {
   if (bytes.empty()) {
     *error = "not a picture: the body is empty";
     return std::nullopt;

@@ -15,6 +15,6 @@ namespace spokes {
 // picture has more than `maxPixels` pixels: the size is read from the header before anything is
 // allocated, so a small file that claims a gigantic picture costs nothing.
 std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, std::size_t maxPixels,
-                                 std::string* error);
+                                        std::string* error);
 
 }  // namespace spokes

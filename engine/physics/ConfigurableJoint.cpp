@@ -112,7 +112,8 @@ void ConfigurableJoint::SetJointAxes() {
   // A rotation written to a transform this step reaches the body only at the next physics sync;
   // the rest rotation comes from the poses as the code left them.
   const Quaternion own = transform()->rotation();
-  const Quaternion other = builtConnected_ ? builtConnected_->transform()->rotation() : Quaternion(1, 0, 0, 0);
+  const Quaternion other =
+      builtConnected_ ? builtConnected_->transform()->rotation() : Quaternion(1, 0, 0, 0);
   joint_->SetAxes(axis, secondaryAxis, own, other);
 }
 

@@ -59,7 +59,7 @@ class ConfigurableJoint : public Component, public JointSettings {
 
  private:
   friend class PhysicsSystem;
-  bool TryBuild();  // once this body (and the connected one, if any) are live
+  bool TryBuild();      // once this body (and the connected one, if any) are live
   void SetJointAxes();  // from the transforms' current rotations
   void Unbuild();
 

@@ -37,7 +37,8 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
 // material in one step is used by the contacts of the next. Contacts with the triangles of
 // height fields and meshes are first set straight.
 bool CombineContactMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0,
-                             int index0, const btCollisionObjectWrapper* w1, int part1, int index1) {
+                             int index0, const btCollisionObjectWrapper* w1, int part1,
+                             int index1) {
   bt::SettleTriangleContact(cp, w0, part0, index0, w1, part1, index1);
   const PhysicsCollider* c0 = ColliderOfWrapper(w0);
   const PhysicsCollider* c1 = ColliderOfWrapper(w1);

@@ -11,7 +11,8 @@ struct QualityPreset {
   float resolutionScale = 1;  // 3D scene resolution relative to the window (the UI stays sharp)
   int shadowMapSize = 0;      // 0 = no shadows
   float shadowDistance = 0;   // metres from the camera that get shadows
-  float shadowNearDistance = 0;  // a second, sharper map up to here (the rider and bicycle); 0 = none
+  float shadowNearDistance =
+      0;                      // a second, sharper map up to here (the rider and bicycle); 0 = none
   int shadowFilterTaps = 1;   // samples per pixel for soft shadow edges
   float particleDensity = 1;  // multiplies emission rates and particle caps
   int msaaSamples = 1;        // multisampling of the 3D scene; 1 = none

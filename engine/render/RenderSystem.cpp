@@ -68,12 +68,13 @@ RenderFrame RenderSystem::GatherFrame() {
     if (!Drawn(r)) continue;
     const Mesh* mesh = r->resolvedMesh();
     if (!mesh) continue;
-    f.meshes.push_back({mesh, r->material.get(), poses.WorldMatrix(*r->transform()),
-                        r->castShadows, r->receiveShadows});
+    f.meshes.push_back({mesh, r->material.get(), poses.WorldMatrix(*r->transform()), r->castShadows,
+                        r->receiveShadows});
   }
   for (TextMesh* t : EnabledRegistry<TextMesh>::items()) {
     if (!Drawn(t) || t->text.empty()) continue;
-    f.texts.push_back({t->text, poses.Position(*t->transform()), t->color, t->characterSize, nullptr});
+    f.texts.push_back(
+        {t->text, poses.Position(*t->transform()), t->color, t->characterSize, nullptr});
   }
   for (ParticleSystem* p : EnabledRegistry<ParticleSystem>::items()) {
     if (Drawn(p) && p->emitter()) f.particles.push_back(p->emitter());

@@ -41,8 +41,8 @@ bool RenderTarget::Ensure(Vector2Int size, int samples) {
     if (kind_ == Kind::ColorDepth) {
       glGenRenderbuffers(1, &color_);
       glBindRenderbuffer(GL_RENDERBUFFER, color_);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8,
-                                       size.x, size.y);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, size.x,
+                                       size.y);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     } else {
       glGenTextures(1, &colorTexture_);

@@ -216,7 +216,8 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
       glm::max(Vector2Int(glm::round(Vector2(windowSize) * scale)), Vector2Int(1));
   // Where the 3D scene is drawn: multisampled then resolved; into its own target when it is
   // scaled or filtered afterwards; otherwise straight into the frame.
-  bool multisample = quality.msaaSamples > 1 && r.multisampled.Ensure(sceneSize, quality.msaaSamples);
+  bool multisample =
+      quality.msaaSamples > 1 && r.multisampled.Ensure(sceneSize, quality.msaaSamples);
   bool filter = quality.edgeFilter && !multisample;
   bool scaled = sceneSize != windowSize;
   bool own = (scaled || filter) && r.scene.Ensure(sceneSize);

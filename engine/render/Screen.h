@@ -7,6 +7,6 @@ int width();
 int height();
 float aspect();
 void SetSize(int width, int height);  // the windowed backend, on start and on every resize
-void Reset();                         // back to 1280x720 when the window goes, so no size outlives it
+void Reset();  // back to 1280x720 when the window goes, so no size outlives it
 
 }  // namespace spokes::Screen

@@ -17,8 +17,9 @@ void AddGameSystems(Engine& engine, const GameSystemsOptions& options) {
   engine.AddSystem(std::make_unique<SceneLoadSystem>())->waitForParsing = options.waitForParsing;
   engine.AddSystem(std::make_unique<AnimationSystem>());
   engine.AddSystem(std::make_unique<UiSystem>());
-  engine.AddSystem(options.soundDevice ? std::make_unique<AudioSystem>(std::make_unique<SdlAudioDevice>())
-                                       : std::make_unique<AudioSystem>());
+  engine.AddSystem(options.soundDevice
+                       ? std::make_unique<AudioSystem>(std::make_unique<SdlAudioDevice>())
+                       : std::make_unique<AudioSystem>());
 }
 
 }  // namespace spokes

@@ -17,8 +17,12 @@ std::filesystem::path& RootSlot() {
 }
 }  // namespace
 
-std::filesystem::path Root() { return RootSlot(); }
-void SetRoot(const std::filesystem::path& root) { RootSlot() = root; }
+std::filesystem::path Root() {
+  return RootSlot();
+}
+void SetRoot(const std::filesystem::path& root) {
+  RootSlot() = root;
+}
 
 std::filesystem::path ScenePath(const std::string& sceneName) {
   return Root() / "scenes" / (sceneName + ".json");

@@ -6,7 +6,7 @@
 
 namespace spokes::Content {
 
-std::filesystem::path Root();                       // default: the source tree's content/
+std::filesystem::path Root();  // default: the source tree's content/
 void SetRoot(const std::filesystem::path& root);
 std::filesystem::path ScenePath(const std::string& sceneName);        // scenes/NAME.json
 std::filesystem::path TemplatePath(const std::string& resourcePath);  // resources/PATH.json

@@ -39,11 +39,12 @@ class TreeWriter {
       const ComponentType* type = TypeRegistry::Get().Find(c->TypeName());
       if (!isTransform && (!type || !type->create)) {
         Log::Error("Instantiate: {} on '{}' is not a registered component and is not copied",
-                      c->TypeName(), go.name);
+                   c->TypeName(), go.name);
         continue;
       }
       json fields;
-      JsonFieldWriter writer(fields, [this](Object* o) { return LocalId(o); }, externals, assets);
+      JsonFieldWriter writer(
+          fields, [this](Object* o) { return LocalId(o); }, externals, assets);
       c->Fields(writer);
       json cj = {{"type", c->TypeName()}, {"id", ids_[c.get()]}, {"fields", fields}};
       if (!isTransform) cj["enabled"] = c->enabled();

@@ -40,7 +40,8 @@ class LimitedBuilder final : public json::json_sax_t {
     std::string what = e.what();
     if (size_t end = what.find("] "); what.starts_with("[json.") && end != std::string::npos)
       what.erase(0, end + 2);
-    if (!levels_.empty() && levels_.back().array) ++levels_.back().count;  // the element it was reading
+    if (!levels_.empty() && levels_.back().array)
+      ++levels_.back().count;  // the element it was reading
     return Refuse("not valid JSON: " + what, true);
   }
 
@@ -78,11 +79,13 @@ class LimitedBuilder final : public json::json_sax_t {
 
   bool Value() {
     if (++values_ > ContentLimits::kMaxValues)
-      return Refuse("more than " + std::to_string(ContentLimits::kMaxValues) + " values in one file", true);
+      return Refuse(
+          "more than " + std::to_string(ContentLimits::kMaxValues) + " values in one file", true);
     if (!levels_.empty() && levels_.back().array &&
         ++levels_.back().count > ContentLimits::kMaxArrayLength) {
-      return Refuse("an array of more than " + std::to_string(ContentLimits::kMaxArrayLength) +
-                        " elements", false);
+      return Refuse(
+          "an array of more than " + std::to_string(ContentLimits::kMaxArrayLength) + " elements",
+          false);
     }
     return true;
   }
@@ -90,7 +93,8 @@ class LimitedBuilder final : public json::json_sax_t {
     if (!Value()) return false;
     if (levels_.size() >= static_cast<std::size_t>(ContentLimits::kMaxNesting)) {
       return Refuse("arrays and objects nested more than " +
-                        std::to_string(ContentLimits::kMaxNesting) + " deep", true);
+                        std::to_string(ContentLimits::kMaxNesting) + " deep",
+                    true);
     }
     json* node = Place(kind);
     levels_.push_back({kind == json::value_t::array, node});
@@ -137,8 +141,8 @@ class LimitedBuilder final : public json::json_sax_t {
 bool ParseContentJson(const std::string& text, const std::string& source, json& out,
                       std::string& error) {
   if (text.size() > ContentLimits::kMaxDocumentBytes) {
-    error = source + ": larger than " + std::to_string(ContentLimits::kMaxDocumentBytes >> 20) +
-            " MB";
+    error =
+        source + ": larger than " + std::to_string(ContentLimits::kMaxDocumentBytes >> 20) + " MB";
     return false;
   }
   json doc;

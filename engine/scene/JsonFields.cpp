@@ -70,10 +70,14 @@ struct JsonFieldReader::Frame {
 
 JsonFieldReader::JsonFieldReader(const json& fields, std::string where, RefResolver refs,
                                  AssetResolver assets, std::vector<std::string>& errors)
-    : where_(std::move(where)), refs_(std::move(refs)), assets_(std::move(assets)), errors_(errors) {
+    : where_(std::move(where)),
+      refs_(std::move(refs)),
+      assets_(std::move(assets)),
+      errors_(errors) {
   static const json empty = json::object();
   const json* root = fields.is_object() ? &fields : &empty;
-  if (!fields.is_object() && !fields.is_null()) errors_.push_back(where_ + ": \"fields\" must be an object");
+  if (!fields.is_object() && !fields.is_null())
+    errors_.push_back(where_ + ": \"fields\" must be an object");
   stack_.push_back({root, false, 0, "", {}});
 }
 
@@ -119,37 +123,48 @@ void JsonFieldReader::Finish() {
 
 void JsonFieldReader::Value(const char* name, bool& v) {
   if (const json* j = Take(name)) {
-    if (j->is_boolean()) v = j->get<bool>();
-    else if (j->is_number_integer()) v = *j != 0;
-    else Fail(name, "expected true or false");
+    if (j->is_boolean())
+      v = j->get<bool>();
+    else if (j->is_number_integer())
+      v = *j != 0;
+    else
+      Fail(name, "expected true or false");
   }
 }
 
 void JsonFieldReader::Value(const char* name, int& v) {
   if (const json* j = Take(name)) {
-    if (j->is_boolean()) v = j->get<bool>() ? 1 : 0;
-    else if (!JsonToInt(*j, v)) Fail(name, kWholeNumber);
+    if (j->is_boolean())
+      v = j->get<bool>() ? 1 : 0;
+    else if (!JsonToInt(*j, v))
+      Fail(name, kWholeNumber);
   }
 }
 
 void JsonFieldReader::Value(const char* name, float& v) {
   if (const json* j = Take(name)) {
-    if (j->is_string() && (j->get<std::string>() == "Infinity" || j->get<std::string>() == "inf")) v = std::numeric_limits<float>::infinity();
-    else if (!JsonToFloat(*j, v)) Fail(name, kFloatNumber);
+    if (j->is_string() && (j->get<std::string>() == "Infinity" || j->get<std::string>() == "inf"))
+      v = std::numeric_limits<float>::infinity();
+    else if (!JsonToFloat(*j, v))
+      Fail(name, kFloatNumber);
   }
 }
 
 void JsonFieldReader::Value(const char* name, double& v) {
   if (const json* j = Take(name)) {
-    if (j->is_number()) v = j->get<double>();
-    else Fail(name, "expected a number");
+    if (j->is_number())
+      v = j->get<double>();
+    else
+      Fail(name, "expected a number");
   }
 }
 
 void JsonFieldReader::Value(const char* name, std::string& v) {
   if (const json* j = Take(name)) {
-    if (j->is_string()) v = j->get<std::string>();
-    else Fail(name, "expected a string");
+    if (j->is_string())
+      v = j->get<std::string>();
+    else
+      Fail(name, "expected a string");
   }
 }
 
@@ -163,12 +178,15 @@ void JsonFieldReader::ReadVector(const char* name, V& v, int n) {
     V read = v;
     for (int i = 0; i < n; ++i) {
       bool ok;
-      if constexpr (std::is_same_v<typename V::value_type, int>) ok = JsonToInt((*j)[i], read[i]);
-      else ok = JsonToFloat((*j)[i], read[i]);
+      if constexpr (std::is_same_v<typename V::value_type, int>)
+        ok = JsonToInt((*j)[i], read[i]);
+      else
+        ok = JsonToFloat((*j)[i], read[i]);
       if (!ok) {
-        Fail(name, "expected an array of " + std::to_string(n) +
-                       (std::is_same_v<typename V::value_type, int> ? " whole numbers" : " numbers") +
-                       " in range");
+        Fail(name,
+             "expected an array of " + std::to_string(n) +
+                 (std::is_same_v<typename V::value_type, int> ? " whole numbers" : " numbers") +
+                 " in range");
         return;
       }
     }
@@ -176,10 +194,18 @@ void JsonFieldReader::ReadVector(const char* name, V& v, int n) {
   }
 }
 
-void JsonFieldReader::Value(const char* name, Vector2& v) { ReadVector(name, v, 2); }
-void JsonFieldReader::Value(const char* name, Vector3& v) { ReadVector(name, v, 3); }
-void JsonFieldReader::Value(const char* name, Vector4& v) { ReadVector(name, v, 4); }
-void JsonFieldReader::Value(const char* name, Vector2Int& v) { ReadVector(name, v, 2); }
+void JsonFieldReader::Value(const char* name, Vector2& v) {
+  ReadVector(name, v, 2);
+}
+void JsonFieldReader::Value(const char* name, Vector3& v) {
+  ReadVector(name, v, 3);
+}
+void JsonFieldReader::Value(const char* name, Vector4& v) {
+  ReadVector(name, v, 4);
+}
+void JsonFieldReader::Value(const char* name, Vector2Int& v) {
+  ReadVector(name, v, 2);
+}
 
 void JsonFieldReader::Value(const char* name, Quaternion& v) {
   if (const json* j = Take(name)) {
@@ -217,16 +243,23 @@ void JsonFieldReader::Value(const char* name, Color& v) {
 
 void JsonFieldReader::Value(const char* name, Argument& v) {
   if (const json* j = Take(name)) {
-    if (j->is_null()) v = std::monostate{};
-    else if (j->is_boolean()) v = j->get<bool>();
-    else if (int i = 0; j->is_number_integer() && JsonToInt(*j, i)) v = i;
-    else if (float f = 0; j->is_number() && JsonToFloat(*j, f)) v = f;
-    else if (j->is_string()) v = j->get<std::string>();
+    if (j->is_null())
+      v = std::monostate{};
+    else if (j->is_boolean())
+      v = j->get<bool>();
+    else if (int i = 0; j->is_number_integer() && JsonToInt(*j, i))
+      v = i;
+    else if (float f = 0; j->is_number() && JsonToFloat(*j, f))
+      v = f;
+    else if (j->is_string())
+      v = j->get<std::string>();
     else if (j->is_object()) {
       Object* o = nullptr;
       std::string error;
-      if (refs_ && refs_(*j, o, error)) v = o;
-      else Fail(name, error.empty() ? "bad reference" : error);
+      if (refs_ && refs_(*j, o, error))
+        v = o;
+      else
+        Fail(name, error.empty() ? "bad reference" : error);
     } else {
       Fail(name, "expected a number, string, bool, null or reference");
     }
@@ -286,7 +319,8 @@ void JsonFieldReader::EndRecord() {
   for (auto it = f.node->begin(); it != f.node->end(); ++it)
     if (!f.seen.count(it.key())) {
       std::string path = Path(nullptr);
-      errors_.push_back(where_ + ": unknown field '" + (path.empty() ? "" : path + ".") + it.key() + "'");
+      errors_.push_back(where_ + ": unknown field '" + (path.empty() ? "" : path + ".") + it.key() +
+                        "'");
     }
   stack_.pop_back();
 }
@@ -304,7 +338,9 @@ bool JsonFieldReader::BeginList(const char* name, size_t& count) {
   return true;
 }
 
-void JsonFieldReader::EndList() { stack_.pop_back(); }
+void JsonFieldReader::EndList() {
+  stack_.pop_back();
+}
 
 // ---- writer ------------------------------------------------------------------------------------
 
@@ -326,20 +362,42 @@ void JsonFieldWriter::Put(const char* name, json value) {
     top[name] = std::move(value);
 }
 
-void JsonFieldWriter::Value(const char* name, bool& v) { Put(name, v); }
-void JsonFieldWriter::Value(const char* name, int& v) { Put(name, v); }
-void JsonFieldWriter::Value(const char* name, float& v) {
-  if (std::isinf(v)) Put(name, "Infinity");
-  else Put(name, v);
+void JsonFieldWriter::Value(const char* name, bool& v) {
+  Put(name, v);
 }
-void JsonFieldWriter::Value(const char* name, double& v) { Put(name, v); }
-void JsonFieldWriter::Value(const char* name, std::string& v) { Put(name, v); }
-void JsonFieldWriter::Value(const char* name, Vector2& v) { Put(name, json::array({v.x, v.y})); }
-void JsonFieldWriter::Value(const char* name, Vector3& v) { Put(name, json::array({v.x, v.y, v.z})); }
-void JsonFieldWriter::Value(const char* name, Vector4& v) { Put(name, json::array({v.x, v.y, v.z, v.w})); }
-void JsonFieldWriter::Value(const char* name, Vector2Int& v) { Put(name, json::array({v.x, v.y})); }
-void JsonFieldWriter::Value(const char* name, Quaternion& v) { Put(name, json::array({v.x, v.y, v.z, v.w})); }
-void JsonFieldWriter::Value(const char* name, Color& v) { Put(name, json::array({v.r, v.g, v.b, v.a})); }
+void JsonFieldWriter::Value(const char* name, int& v) {
+  Put(name, v);
+}
+void JsonFieldWriter::Value(const char* name, float& v) {
+  if (std::isinf(v))
+    Put(name, "Infinity");
+  else
+    Put(name, v);
+}
+void JsonFieldWriter::Value(const char* name, double& v) {
+  Put(name, v);
+}
+void JsonFieldWriter::Value(const char* name, std::string& v) {
+  Put(name, v);
+}
+void JsonFieldWriter::Value(const char* name, Vector2& v) {
+  Put(name, json::array({v.x, v.y}));
+}
+void JsonFieldWriter::Value(const char* name, Vector3& v) {
+  Put(name, json::array({v.x, v.y, v.z}));
+}
+void JsonFieldWriter::Value(const char* name, Vector4& v) {
+  Put(name, json::array({v.x, v.y, v.z, v.w}));
+}
+void JsonFieldWriter::Value(const char* name, Vector2Int& v) {
+  Put(name, json::array({v.x, v.y}));
+}
+void JsonFieldWriter::Value(const char* name, Quaternion& v) {
+  Put(name, json::array({v.x, v.y, v.z, v.w}));
+}
+void JsonFieldWriter::Value(const char* name, Color& v) {
+  Put(name, json::array({v.r, v.g, v.b, v.a}));
+}
 
 json JsonFieldWriter::RefValue(Object* o) {
   if (!o) return nullptr;
@@ -353,14 +411,19 @@ void JsonFieldWriter::Value(const char* name, Argument& v) {
   std::visit(
       [&](auto& a) {
         using A = std::decay_t<decltype(a)>;
-        if constexpr (std::is_same_v<A, std::monostate>) Put(name, nullptr);
-        else if constexpr (std::is_same_v<A, Object*>) Put(name, RefValue(a));
-        else Put(name, a);
+        if constexpr (std::is_same_v<A, std::monostate>)
+          Put(name, nullptr);
+        else if constexpr (std::is_same_v<A, Object*>)
+          Put(name, RefValue(a));
+        else
+          Put(name, a);
       },
       v);
 }
 
-void JsonFieldWriter::Reference(const char* name, RefSlot& slot) { Put(name, RefValue(slot.Get())); }
+void JsonFieldWriter::Reference(const char* name, RefSlot& slot) {
+  Put(name, RefValue(slot.Get()));
+}
 
 void JsonFieldWriter::AssetReference(const char* name, AssetSlot& slot) {
   std::shared_ptr<Asset> a = slot.Get();
@@ -379,7 +442,9 @@ bool JsonFieldWriter::BeginRecord(const char* name) {
   return true;
 }
 
-void JsonFieldWriter::EndRecord() { stack_.pop_back(); }
+void JsonFieldWriter::EndRecord() {
+  stack_.pop_back();
+}
 
 bool JsonFieldWriter::BeginList(const char* name, size_t& count) {
   (void)count;
@@ -389,6 +454,8 @@ bool JsonFieldWriter::BeginList(const char* name, size_t& count) {
   return true;
 }
 
-void JsonFieldWriter::EndList() { stack_.pop_back(); }
+void JsonFieldWriter::EndList() {
+  stack_.pop_back();
+}
 
 }  // namespace spokes

@@ -17,7 +17,8 @@ bool JsonToFloat(const nlohmann::json& value, float& out);
 
 // Resolves a reference value ({"ref": id}, {"template": path}, {"ext": n}) to an object.
 // Returns false with `error` set when the value names nothing.
-using RefResolver = std::function<bool(const nlohmann::json& value, Object*& out, std::string& error)>;
+using RefResolver =
+    std::function<bool(const nlohmann::json& value, Object*& out, std::string& error)>;
 // Resolves an asset value (a name, or {"ext": n}) of the given type.
 using AssetResolver = std::function<bool(const nlohmann::json& value, std::type_index type,
                                          std::shared_ptr<Asset>& out, std::string& error)>;

@@ -33,8 +33,10 @@ class Builder {
   // `depth` counts the `children` levels above this object; it bounds the recursion.
   GameObject* MakeObject(const json& j, Transform* parent, const std::string& path, int depth) {
     std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
-                           ? j["name"].get<std::string>() : "GameObject";
-    std::string where = input_.source + ": object '" + path + (path.empty() ? "" : "/") + name + "'";
+                           ? j["name"].get<std::string>()
+                           : "GameObject";
+    std::string where =
+        input_.source + ": object '" + path + (path.empty() ? "" : "/") + name + "'";
     if (!j.is_object()) {
       errors_.push_back(input_.source + ": an object entry is not a JSON object");
       return nullptr;
@@ -45,8 +47,9 @@ class Builder {
                           " objects in one file");
       return nullptr;
     }
-    static const std::set<std::string> keys = {"name", "id", "tag", "layer", "active", "position",
-                                               "rotation", "scale", "components", "children"};
+    static const std::set<std::string> keys = {"name",       "id",       "tag",      "layer",
+                                               "active",     "position", "rotation", "scale",
+                                               "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!keys.count(it.key())) errors_.push_back(where + ": unknown key '" + it.key() + "'");
 
@@ -55,14 +58,18 @@ class Builder {
     if (parent) go->transform()->SetParent(parent, false);
     if (j.contains("id")) Register(j["id"], go, where);
     if (j.contains("tag")) {
-      if (j["tag"].is_string()) go->tag = j["tag"].get<std::string>();
-      else errors_.push_back(where + ": \"tag\" must be a string");
+      if (j["tag"].is_string())
+        go->tag = j["tag"].get<std::string>();
+      else
+        errors_.push_back(where + ": \"tag\" must be a string");
     }
     if (j.contains("layer") && !JsonToInt(j["layer"], go->layer))
       errors_.push_back(where + ": \"layer\" must be a whole number");
     if (j.contains("active")) {
-      if (j["active"].is_boolean()) go->SetActive(j["active"].get<bool>());
-      else errors_.push_back(where + ": \"active\" must be true or false");
+      if (j["active"].is_boolean())
+        go->SetActive(j["active"].get<bool>());
+      else
+        errors_.push_back(where + ": \"active\" must be true or false");
     }
     ReadPose(j, *go->transform(), where);
 
@@ -169,8 +176,10 @@ class Builder {
     if (!comp) return;
     if (c.contains("id")) Register(c["id"], comp, where);
     if (c.contains("enabled")) {
-      if (c["enabled"].is_boolean()) comp->SetEnabled(c["enabled"].get<bool>());
-      else errors_.push_back(where + ": \"enabled\" must be true or false");
+      if (c["enabled"].is_boolean())
+        comp->SetEnabled(c["enabled"].get<bool>());
+      else
+        errors_.push_back(where + ": \"enabled\" must be true or false");
     }
     static const json empty = json::object();
     pending_.push_back({comp, c.contains("fields") ? &c["fields"] : &empty, where});
@@ -207,7 +216,8 @@ class Builder {
     return false;
   }
 
-  bool ResolveAsset(const json& v, std::type_index type, std::shared_ptr<Asset>& out, std::string& error) {
+  bool ResolveAsset(const json& v, std::type_index type, std::shared_ptr<Asset>& out,
+                    std::string& error) {
     if (v.is_string()) {
       std::string name = v.get<std::string>();
       if (!Assets::HasLoader(type)) {
@@ -268,7 +278,8 @@ bool BuildObjects(const json& objects, Scene& scene, const BuildInput& input,
   return true;
 }
 
-bool ParseDocument(const std::string& text, const std::string& source, json& out, std::string& error) {
+bool ParseDocument(const std::string& text, const std::string& source, json& out,
+                   std::string& error) {
   if (!ParseContentJson(text, source, out, error)) return false;
   if (!out.is_object() || !out.contains("objects")) {
     error = source + ": expected an object with an \"objects\" array";

@@ -15,8 +15,8 @@ namespace spokes {
 class Scene;
 
 struct BuildInput {
-  std::string source;                                   // file name or "copy of X", for errors
-  const std::vector<Object*>* externals = nullptr;        // {"ext": n} references
+  std::string source;                               // file name or "copy of X", for errors
+  const std::vector<Object*>* externals = nullptr;  // {"ext": n} references
   const std::vector<std::shared_ptr<Asset>>* assets = nullptr;  // {"ext": n} assets
 };
 

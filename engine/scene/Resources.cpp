@@ -85,7 +85,9 @@ GameObject* Build(const std::string& path, std::string& error) {
 
 }  // namespace
 
-const std::string& LastError() { return LastErrorSlot(); }
+const std::string& LastError() {
+  return LastErrorSlot();
+}
 
 GameObject* Load(const std::string& path) {
   TemplateStore& store = Store();
@@ -95,7 +97,8 @@ GameObject* Load(const std::string& path) {
     LastErrorSlot() = it->second;  // reported when it first failed
     return nullptr;
   }
-  if (!IsSafeContentName(path)) return Fail("Resources: '" + path + "' is not a valid template path");
+  if (!IsSafeContentName(path))
+    return Fail("Resources: '" + path + "' is not a valid template path");
   // A template is recorded only once built, so one that names itself (directly or through
   // others) would otherwise be built again and again until the stack ran out.
   if (std::find(store.loading.begin(), store.loading.end(), path) != store.loading.end())

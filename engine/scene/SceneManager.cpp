@@ -64,7 +64,8 @@ bool CheckName(const std::string& name) {
     return false;
   }
   if (!SceneManager::SceneExists(name)) {
-    LastErrorSlot() = "no scene named '" + name + "' (looked for " + Content::ScenePath(name).string() + ")";
+    LastErrorSlot() =
+        "no scene named '" + name + "' (looked for " + Content::ScenePath(name).string() + ")";
     Log::Error("{}", LastErrorSlot());
     return false;
   }
@@ -183,8 +184,12 @@ void UnloadScene(const std::string& name) {
   if (Scene* s = GetSceneByName(name)) Engine::Current().UnloadScene(*s);
 }
 
-Scene* GetActiveScene() { return Engine::Current().activeScene(); }
-Scene* GetSceneByName(const std::string& name) { return Engine::Current().FindScene(name); }
+Scene* GetActiveScene() {
+  return Engine::Current().activeScene();
+}
+Scene* GetSceneByName(const std::string& name) {
+  return Engine::Current().FindScene(name);
+}
 
 int sceneCount() {
   int n = 0;
@@ -193,7 +198,9 @@ int sceneCount() {
   return n;
 }
 
-const std::string& LastError() { return LastErrorSlot(); }
+const std::string& LastError() {
+  return LastErrorSlot();
+}
 
 }  // namespace SceneManager
 

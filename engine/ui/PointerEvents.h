@@ -6,8 +6,8 @@
 namespace spokes {
 
 struct PointerEventData {
-  int pointerId = 0;        // mouse = -1, touches = their finger id
-  Vector2 position{0, 0};   // window pixels, origin top-left, y down
+  int pointerId = 0;       // mouse = -1, touches = their finger id
+  Vector2 position{0, 0};  // window pixels, origin top-left, y down
 };
 
 class IPointerDownHandler {

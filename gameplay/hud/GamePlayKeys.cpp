@@ -72,7 +72,9 @@ void GamePlayKeys::OnEnable() {
   });
 }
 
-void GamePlayKeys::OnDisable() { Application::focusChanged().Unsubscribe(this); }
+void GamePlayKeys::OnDisable() {
+  Application::focusChanged().Unsubscribe(this);
+}
 
 void GamePlayKeys::MoveFocus(int step) {
   focus_ += step;

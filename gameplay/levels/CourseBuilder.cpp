@@ -21,8 +21,12 @@ constexpr float kSlab = 0.4f;        // thickness of sloped slabs
 constexpr float kOverlap = 0.02f;    // blocks reach a little into their neighbours: no seams
 constexpr float kCoinHeight = 1.0f;  // above the deck, where the rider's body passes
 
-float Degrees(float radians) { return radians * 180.0f / 3.14159265f; }
-float Radians(float degrees) { return degrees * 3.14159265f / 180.0f; }
+float Degrees(float radians) {
+  return radians * 180.0f / 3.14159265f;
+}
+float Radians(float degrees) {
+  return degrees * 3.14159265f / 180.0f;
+}
 
 std::string Number(float v) {
   std::ostringstream s;
@@ -44,7 +48,9 @@ float TakeOffAngle(const CoursePiece& p) {
   }
 }
 
-bool EndsOnDeck(const CoursePiece& p) { return p.type != Type::Gap; }
+bool EndsOnDeck(const CoursePiece& p) {
+  return p.type != Type::Gap;
+}
 
 class Layer {
  public:
@@ -79,14 +85,16 @@ class Layer {
     }
     out_.end = frame;
     if (s_.requireFinish && !out_.finished)
-      errors_.push_back(s_.where + "pieces: the course has no finish (its last piece must be a "
-                                   "\"finish\")");
+      errors_.push_back(s_.where +
+                        "pieces: the course has no finish (its last piece must be a "
+                        "\"finish\")");
     return errors_.size() == errorsBefore;
   }
 
  private:
   std::string Where() const {
-    return s_.where + "piece " + std::to_string(index_) + " (" + line_.pieces[index_].typeName + ")";
+    return s_.where + "piece " + std::to_string(index_) + " (" + line_.pieces[index_].typeName +
+           ")";
   }
   void Fail(const std::string& field, const std::string& what) {
     errors_.push_back(Where() + ": " + (field.empty() ? "" : "\"" + field + "\" ") + what);
@@ -118,9 +126,9 @@ class Layer {
     const float depth = std::max(top - (s_.base - 0.5f), 0.5f);
     Vector3 centre = frame.At(length / 2);
     centre.y = top - depth / 2;
-    SceneJson::AddChild(group_, SceneJson::SolidBox(name, centre, {0, frame.heading, 0},
-                                                    {width, depth, length + kOverlap},
-                                                    s_.theme->deck));
+    SceneJson::AddChild(group_,
+                        SceneJson::SolidBox(name, centre, {0, frame.heading, 0},
+                                            {width, depth, length + kOverlap}, s_.theme->deck));
   }
 
   // A sloped slab whose top runs straight from `a` to `b` (points on the course's middle).
@@ -132,9 +140,9 @@ class Layer {
     const CourseFrame f{a, heading};
     const Vector3 normal = Vec3::up * std::cos(theta) - f.Forward() * std::sin(theta);
     const Vector3 centre = (a + b) * 0.5f - normal * (kSlab / 2);
-    SceneJson::AddChild(group_, SceneJson::SolidBox("Slab", centre, {-Degrees(theta), heading, 0},
-                                                    {width, kSlab, glm::length(d) + 0.05f},
-                                                    material));
+    SceneJson::AddChild(group_,
+                        SceneJson::SolidBox("Slab", centre, {-Degrees(theta), heading, 0},
+                                            {width, kSlab, glm::length(d) + 0.05f}, material));
   }
 
   // The solid fill under a stretch whose lowest deck height is `low`.
@@ -150,14 +158,15 @@ class Layer {
     if (top - floor < 0.05f) return;
     Vector3 centre = (a + b) * 0.5f;
     centre.y = (top + floor) / 2;
-    SceneJson::AddChild(group_, SceneJson::VisualBox("Fill", centre, {0, heading, 0},
-                                                     {width, top - floor, std::hypot(b.x - a.x, b.z - a.z)},
-                                                     s_.theme->support));
+    SceneJson::AddChild(group_,
+                        SceneJson::VisualBox("Fill", centre, {0, heading, 0},
+                                             {width, top - floor, std::hypot(b.x - a.x, b.z - a.z)},
+                                             s_.theme->support));
   }
 
   // A curve up of `angle` degrees (kicker lip or quarter pipe) as `segments` straight slabs.
-  CourseFrame Curve(const CourseFrame& frame, float width, float angle, int segments,
-                    float radius, float length) {
+  CourseFrame Curve(const CourseFrame& frame, float width, float angle, int segments, float radius,
+                    float length) {
     Vector3 at = frame.position;
     path_.push_back(at);
     for (int k = 0; k < segments; ++k) {
@@ -197,9 +206,8 @@ class Layer {
       const int across = std::clamp(static_cast<int>(size.x / 1.2f), 1, 5);
       for (int i = 0; i < along; ++i) {
         for (int j = 0; j < across; ++j) {
-          Json spike = SceneJson::Object(
-              "Spike", {(j + 0.5f) / across * size.x - size.x / 2, 0.35f,
-                        (i + 0.5f) / along * size.z - size.z / 2});
+          Json spike = SceneJson::Object("Spike", {(j + 0.5f) / across * size.x - size.x / 2, 0.35f,
+                                                   (i + 0.5f) / along * size.z - size.z / 2});
           SceneJson::AddRenderer(spike, Json{{"shape", "cone"}, {"radius", 0.18}, {"height", 0.7}},
                                  "Spikes");
           SceneJson::AddChild(fail, std::move(spike));
@@ -224,12 +232,14 @@ class Layer {
     AddGate(end, width, 3.6f, "FinishPaint");
     out_.objects.push_back(std::move(end));
 
-    Json endPos = SceneJson::Object("EndPos", frame.At(length - 2.5f, 0, 0.02f), {0, frame.heading, 0});
+    Json endPos =
+        SceneJson::Object("EndPos", frame.At(length - 2.5f, 0, 0.02f), {0, frame.heading, 0});
     SceneJson::SetId(endPos, "endPos");
     out_.objects.push_back(std::move(endPos));
 
     // The completion view: from ahead and to the side, looking back at the bicycle.
-    out_.objects.push_back(EndCamera(frame.At(length + 3.5f, 4.5f, 2.4f), frame.At(length - 2.5f, 0, 0.8f)));
+    out_.objects.push_back(
+        EndCamera(frame.At(length + 3.5f, 4.5f, 2.4f), frame.At(length - 2.5f, 0, 0.8f)));
     out_.finished = true;
   }
 
@@ -251,9 +261,12 @@ class Layer {
           // The wedge between the slab and the block under it.
           Vector3 centre = f.At(p.length / 2);
           centre.y = low + std::abs(p.rise) / 2 - kSlab;
-          Json wedge = SceneJson::Object("Wedge", centre, {0, p.rise > 0 ? f.heading : f.heading + 180, 0});
-          SceneJson::AddRenderer(wedge, Json{{"shape", "ramp"}, {"size", SceneJson::Vec({w, std::abs(p.rise), p.length})}},
-                                 s_.theme->support);
+          Json wedge =
+              SceneJson::Object("Wedge", centre, {0, p.rise > 0 ? f.heading : f.heading + 180, 0});
+          SceneJson::AddRenderer(
+              wedge,
+              Json{{"shape", "ramp"}, {"size", SceneJson::Vec({w, std::abs(p.rise), p.length})}},
+              s_.theme->support);
           SceneJson::AddChild(group_, std::move(wedge));
         }
         path_ = {f.position, f.At(p.length / 2, 0, p.rise / 2), end};
@@ -262,20 +275,22 @@ class Layer {
       case Type::Kicker:
         return Curve(f, w, p.angle, 3, 0, p.length);
       case Type::QuarterPipe:
-        return Curve(f, w, p.angle, std::max(2, static_cast<int>(std::ceil(p.angle / 10))), p.radius, 0);
+        return Curve(f, w, p.angle, std::max(2, static_cast<int>(std::ceil(p.angle / 10))),
+                     p.radius, 0);
       case Type::Gap:
         return Gap(p, f, w);
       case Type::Beam: {
         const Vector3 centre = f.At(p.length / 2, 0, -0.15f);
-        SceneJson::AddChild(group_, SceneJson::SolidBox("Beam", centre, {0, f.heading, 0},
-                                                        {p.width, 0.3f, p.length + kOverlap},
-                                                        s_.theme->ramp));
+        SceneJson::AddChild(
+            group_, SceneJson::SolidBox("Beam", centre, {0, f.heading, 0},
+                                        {p.width, 0.3f, p.length + kOverlap}, s_.theme->ramp));
         const float postHeight = f.position.y - 0.3f - s_.base;
         for (float x = 2; postHeight > 0.3f && x < p.length - 1; x += 6) {
           Vector3 foot = f.At(x);
           foot.y = s_.base + postHeight / 2;
-          SceneJson::AddChild(group_, SceneJson::VisualBox("Post", foot, {0, f.heading, 0},
-                                                           {0.3f, postHeight, 0.3f}, s_.theme->support));
+          SceneJson::AddChild(group_,
+                              SceneJson::VisualBox("Post", foot, {0, f.heading, 0},
+                                                   {0.3f, postHeight, 0.3f}, s_.theme->support));
         }
         Hazard(p.hazard, f, p.length, std::max(s_.width, p.width + 4));
         path_ = {f.position, f.At(p.length)};
@@ -292,8 +307,9 @@ class Layer {
         const float roll = side < 0 ? 90 - p.angle : p.angle - 90;
         const Vector3 up = f.Right() * (side * std::cos(tilt)) + Vec3::up * std::sin(tilt);
         const Vector3 centre = f.At(p.length / 2, side * w / 2) + up * (p.height / 2);
-        SceneJson::AddChild(group_, SceneJson::SolidBox("Wall", centre, {0, f.heading, roll},
-                                                        {0.3f, p.height, p.length}, s_.theme->ramp));
+        SceneJson::AddChild(group_,
+                            SceneJson::SolidBox("Wall", centre, {0, f.heading, roll},
+                                                {0.3f, p.height, p.length}, s_.theme->ramp));
         path_ = {f.position, f.At(p.length)};
         return {f.At(p.length), f.heading};
       }
@@ -312,14 +328,17 @@ class Layer {
     const float a = Radians(TakeOffAngle(before));
     const float fall = p.length * std::tan(a) + p.height;  // what the arc has to make up
     if (fall <= 0.01f) {
-      Fail("length", "cannot be cleared: the landing is not below the take-off's line (add a "
-                     "kicker before it, or a \"drop\")");
+      Fail("length",
+           "cannot be cleared: the landing is not below the take-off's line (add a "
+           "kicker before it, or a \"drop\")");
       return {f.At(p.length, 0, -p.height), f.heading};
     }
-    const float v = std::sqrt(kGravity * p.length * p.length / (2 * std::cos(a) * std::cos(a) * fall));
+    const float v =
+        std::sqrt(kGravity * p.length * p.length / (2 * std::cos(a) * std::cos(a) * fall));
     if (v > kMaxTakeOffSpeed) {
       Fail("length", "needs a take-off speed of " + Number(v) + " m/s; bicycles reach " +
-                         Number(kMaxTakeOffSpeed) + " (a shorter gap, a steeper kicker or a deeper drop)");
+                         Number(kMaxTakeOffSpeed) +
+                         " (a shorter gap, a steeper kicker or a deeper drop)");
     }
     // The rider comes in a little faster than the least that clears the gap.
     const float speed = std::min(v * 1.1f, kMaxTakeOffSpeed);
@@ -327,7 +346,8 @@ class Layer {
       out_.line.nodes[k].speed = std::max(out_.line.nodes[k].speed, speed);
     for (int k = 0; k <= 8; ++k) {
       const float x = p.length * k / 8;
-      const float y = x * std::tan(a) - kGravity * x * x / (2 * speed * speed * std::cos(a) * std::cos(a));
+      const float y =
+          x * std::tan(a) - kGravity * x * x / (2 * speed * speed * std::cos(a) * std::cos(a));
       path_.push_back(f.At(x, 0, std::max(y, -p.height)));
     }
     gapSpeed_ = speed;
@@ -363,7 +383,8 @@ class Layer {
   void Coins(const CoursePiece& p, const CourseFrame& f) {
     if (p.coins <= 0 || path_.size() < 2) return;
     std::vector<float> along{0};
-    for (size_t k = 1; k < path_.size(); ++k) along.push_back(along.back() + glm::length(path_[k] - path_[k - 1]));
+    for (size_t k = 1; k < path_.size(); ++k)
+      along.push_back(along.back() + glm::length(path_[k] - path_[k - 1]));
     const float total = along.back();
     size_t k = 1;
     for (int i = 0; i < p.coins; ++i) {
@@ -371,13 +392,20 @@ class Layer {
       while (k + 1 < along.size() && along[k] < s) ++k;
       const float t = along[k] > along[k - 1] ? (s - along[k - 1]) / (along[k] - along[k - 1]) : 0;
       const Vector3 d = path_[k] - path_[k - 1];
-      const float heading = std::hypot(d.x, d.z) > 1e-4f ? Degrees(std::atan2(d.x, d.z)) : f.heading;
+      const float heading =
+          std::hypot(d.x, d.z) > 1e-4f ? Degrees(std::atan2(d.x, d.z)) : f.heading;
       const CourseFrame local{path_[k - 1] + d * t, heading};
-      Json coin = SceneJson::Object("Coin", local.At(0, p.coinOffset, p.type == Type::Gap ? 0.6f : kCoinHeight),
-                                    {0, heading, 0});
+      Json coin = SceneJson::Object(
+          "Coin", local.At(0, p.coinOffset, p.type == Type::Gap ? 0.6f : kCoinHeight),
+          {0, heading, 0});
       SceneJson::SetTag(coin, "Coin");
       SceneJson::AddComponent(coin, "SphereCollider", {{"isTrigger", true}, {"radius", 0.7}});
-      SceneJson::AddRenderer(coin, Json{{"shape", "cylinder"}, {"radius", 0.35}, {"height", 0.08}, {"axis", 2}, {"segments", 16}},
+      SceneJson::AddRenderer(coin,
+                             Json{{"shape", "cylinder"},
+                                  {"radius", 0.35},
+                                  {"height", 0.08},
+                                  {"axis", 2},
+                                  {"segments", 16}},
                              "CoinGold");
       SceneJson::AddChild(group_, std::move(coin));
     }

@@ -16,10 +16,10 @@
 namespace spokes {
 
 struct CourseSettings {
-  std::string where;    // message prefix: "content/levels/Stunt1.json: " (+ "line 2, ")
-  std::string prefix;   // object name prefix for lines of the free ride ("" or "Line2 ")
-  float width = 6;      // the decks' width, unless a piece says otherwise
-  float base = 0;       // blocks reach down to this height (the ground or the lake bed)
+  std::string where;   // message prefix: "content/levels/Stunt1.json: " (+ "line 2, ")
+  std::string prefix;  // object name prefix for lines of the free ride ("" or "Line2 ")
+  float width = 6;     // the decks' width, unless a piece says otherwise
+  float base = 0;      // blocks reach down to this height (the ground or the lake bed)
   const LevelTheme* theme = nullptr;
   bool requireFinish = true;  // stunt courses end with exactly one finish
   bool lake = false;          // a "Fail" lake lies under the whole course: gaps need no pools

@@ -9,7 +9,9 @@
 namespace spokes {
 
 GroundHeights::GroundHeights(float size, int resolution)
-    : size_(size), resolution_(resolution), cell_(size / static_cast<float>(resolution - 1)),
+    : size_(size),
+      resolution_(resolution),
+      cell_(size / static_cast<float>(resolution - 1)),
       h_(static_cast<size_t>(resolution) * resolution, 0.0f) {}
 
 void GroundHeights::AddHills(const TerrainRecipe& terrain, unsigned seed) {
@@ -51,10 +53,16 @@ void GroundHeights::Carve(const std::vector<Path>& paths) {
       const float bankA = path.bank.empty() ? 0 : path.bank[i];
       const float bankB = path.bank.empty() ? 0 : path.bank[(i + 1) % n];
       const float reach = path.halfWidth + path.blend;
-      const int x0 = std::max(0, static_cast<int>(std::floor((std::min(a.x, b.x) - reach - origin()) / cell_)));
-      const int x1 = std::min(resolution_ - 1, static_cast<int>(std::ceil((std::max(a.x, b.x) + reach - origin()) / cell_)));
-      const int z0 = std::max(0, static_cast<int>(std::floor((std::min(a.z, b.z) - reach - origin()) / cell_)));
-      const int z1 = std::min(resolution_ - 1, static_cast<int>(std::ceil((std::max(a.z, b.z) + reach - origin()) / cell_)));
+      const int x0 = std::max(
+          0, static_cast<int>(std::floor((std::min(a.x, b.x) - reach - origin()) / cell_)));
+      const int x1 =
+          std::min(resolution_ - 1,
+                   static_cast<int>(std::ceil((std::max(a.x, b.x) + reach - origin()) / cell_)));
+      const int z0 = std::max(
+          0, static_cast<int>(std::floor((std::min(a.z, b.z) - reach - origin()) / cell_)));
+      const int z1 =
+          std::min(resolution_ - 1,
+                   static_cast<int>(std::ceil((std::max(a.z, b.z) + reach - origin()) / cell_)));
       const Vector2 ab{b.x - a.x, b.z - a.z};
       const float lengthSq = std::max(glm::dot(ab, ab), 1e-8f);
       for (int z = z0; z <= z1; ++z) {
@@ -82,6 +90,16 @@ void GroundHeights::Carve(const std::vector<Path>& paths) {
     float w = std::clamp((best.distance - best.halfWidth) / best.blend, 0.0f, 1.0f);
     w = w * w * (3 - 2 * w);
     h_[k] = best.height + (h_[k] - best.height) * w;
+  }
+}
+
+void GroundHeights::RaiseRim(float width, float height) {
+  for (int z = 0; z < resolution_; ++z) {
+    for (int x = 0; x < resolution_; ++x) {
+      const float edge = std::min({x, z, resolution_ - 1 - x, resolution_ - 1 - z}) * cell_;
+      float t = std::clamp(1 - edge / width, 0.0f, 1.0f);
+      At(x, z) += height * t * t * (3 - 2 * t);
+    }
   }
 }
 

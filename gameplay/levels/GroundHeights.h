@@ -31,6 +31,10 @@ class GroundHeights {
   };
   void Carve(const std::vector<Path>& paths);
 
+  // Raises the outer `width` metres of the grid by up to `height`, so a rider who leaves the
+  // course meets a bank before the edge of the world.
+  void RaiseRim(float width, float height);
+
   // Height at world (x, z), on the triangles physics uses; clamped to the grid's edge.
   float Sample(float x, float z) const;
   // Heights as the height-field components store them: 0..1 of (max - min), from min.

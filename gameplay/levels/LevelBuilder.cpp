@@ -30,7 +30,7 @@ void Finish(BuiltLevel& out, Json root, const RacingLine& line) {
   Json doc = Json::object();
   doc["objects"] = Json::array({std::move(root)});
   out.objects = CountObjects(doc["objects"]);
-  out.document = doc.dump(1);
+  out.document = doc.dump();
   out.racingLine = line;
   out.ok = true;
 }
@@ -84,7 +84,8 @@ void BuildStunt(const LevelRecipe& recipe, BuiltLevel& out) {
   // Scenery on the shore, never in the water.
   Json scenery = SceneJson::Object("Scenery", {0, 0, 0});
   for (const Prop& p : recipe.props)
-    SceneJson::AddChild(scenery, PropObject(p.type, {p.at.x, kLakeBed, p.at.y}, p.heading, p.scale));
+    SceneJson::AddChild(scenery,
+                        PropObject(p.type, {p.at.x, kLakeBed, p.at.y}, p.heading, p.scale));
   LevelRandom random(recipe.seed);
   const float half = std::max(extent.x, extent.y) / 2 + 140;
   ScatterProps(
@@ -95,14 +96,18 @@ void BuildStunt(const LevelRecipe& recipe, BuiltLevel& out) {
       [](float, float) { return kLakeBed; }, scenery);
   if (scenery.contains("children")) SceneJson::AddChild(root, std::move(scenery));
 
-  Json racing = PathObject("RacingLine", [&] {
-    std::vector<Vector3> points;
-    for (const RacingNode& n : course.line.nodes) points.push_back(n.position);
-    return points;
-  }(), false);
+  Json racing = PathObject(
+      "RacingLine",
+      [&] {
+        std::vector<Vector3> points;
+        for (const RacingNode& n : course.line.nodes) points.push_back(n.position);
+        return points;
+      }(),
+      false);
   SceneJson::SetInactive(racing);
   SceneJson::AddChild(root, std::move(racing));
   SceneJson::AddChild(root, SkyObject(recipe.sky));
+  SceneJson::AddChild(root, WorldBoundObject(kLakeBed - 10));
   Finish(out, std::move(root), course.line);
 }
 
@@ -147,6 +152,7 @@ void BuildFree(const LevelRecipe& recipe, BuiltLevel& out) {
   }
   if (!out.errors.empty()) return;
   ground.Carve(flats);
+  ground.RaiseRim(14, 10);
   SceneJson::AddChild(root, TerrainObject(ground, "Terrain"));
   if (lines.contains("children")) SceneJson::AddChild(root, std::move(lines));
 
@@ -181,6 +187,7 @@ void BuildFree(const LevelRecipe& recipe, BuiltLevel& out) {
     SceneJson::AddChild(root, std::move(racing));
   }
   SceneJson::AddChild(root, SkyObject(recipe.sky));
+  SceneJson::AddChild(root, WorldBoundObject(-15));
   Finish(out, std::move(root), allLines);
 }
 

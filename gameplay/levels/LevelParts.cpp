@@ -22,8 +22,9 @@ SceneJson::Json LevelInfoFields(int levelTime, const std::vector<std::string>& r
 
 void AddGate(Json& parent, float width, float height, const char* material) {
   for (float side : {-1.0f, 1.0f})
-    SceneJson::AddChild(parent, SceneJson::VisualBox("Post", {side * (width / 2 + 0.3f), height / 2, 0},
-                                                     {0, 0, 0}, {0.28f, height, 0.28f}, material));
+    SceneJson::AddChild(
+        parent, SceneJson::VisualBox("Post", {side * (width / 2 + 0.3f), height / 2, 0}, {0, 0, 0},
+                                     {0.28f, height, 0.28f}, material));
   SceneJson::AddChild(parent, SceneJson::VisualBox("Banner", {0, height, 0}, {0, 0, 0},
                                                    {width + 0.9f, 0.6f, 0.14f}, material));
 }
@@ -41,11 +42,11 @@ Json PathObject(const std::string& name, const std::vector<Vector3>& points, boo
   Json path = SceneJson::Object(name, {0, 0, 0});
   for (size_t i = 0; i < points.size(); ++i) {
     const bool last = i + 1 == points.size();
-    const Vector3 next = last ? (closed ? points.front() : points[i] + (points[i] - points[i - 1]))
-                              : points[i + 1];
+    const Vector3 next =
+        last ? (closed ? points.front() : points[i] + (points[i] - points[i - 1])) : points[i + 1];
     const Vector3 d = next - points[i];
-    SceneJson::AddChild(path, SceneJson::Object(std::to_string(i + 1), points[i],
-                                                {PitchOf(d), HeadingOf(d), 0}));
+    SceneJson::AddChild(
+        path, SceneJson::Object(std::to_string(i + 1), points[i], {PitchOf(d), HeadingOf(d), 0}));
   }
   return path;
 }
@@ -58,12 +59,24 @@ Json TerrainObject(const GroundHeights& ground, const std::string& material) {
   const Json size = SceneJson::Vec({ground.size(), range, ground.size()});
   Json o = SceneJson::Object("Terrain", {ground.origin(), minHeight, ground.origin()});
   SceneJson::AddComponent(o, "TerrainCollider",
-                          {{"resolution", ground.resolution()}, {"size", size}, {"heights", heights},
+                          {{"resolution", ground.resolution()},
+                           {"size", size},
+                           {"heights", heights},
                            {"material", "Ground"}});
   SceneJson::AddRenderer(o,
-                         Json{{"shape", "heightField"}, {"resolution", ground.resolution()},
-                              {"size", size}, {"heights", heights}},
+                         Json{{"shape", "heightField"},
+                              {"resolution", ground.resolution()},
+                              {"size", size},
+                              {"heights", heights}},
                          material);
+  return o;
+}
+
+Json WorldBoundObject(float lowestHeight) {
+  Json o = SceneJson::Object("WorldBound", {0, 0, 0});
+  SceneJson::AddComponent(
+      o, "WorldBound",
+      {{"lowestHeight", SceneJson::Round(lowestHeight)}, {"resetPoint", SceneJson::Ref("start")}});
   return o;
 }
 
@@ -72,7 +85,8 @@ Json EndCamera(const Vector3& eye, const Vector3& target) {
   Json endOfCam = SceneJson::Object("EndOfCam", eye);
   SceneJson::SetId(endOfCam, "endOfCam");
   SceneJson::SetInactive(endOfCam);
-  SceneJson::AddChild(endOfCam, SceneJson::Object("CameraAnchor", {0, 0, 0}, {PitchOf(d), HeadingOf(d), 0}));
+  SceneJson::AddChild(endOfCam,
+                      SceneJson::Object("CameraAnchor", {0, 0, 0}, {PitchOf(d), HeadingOf(d), 0}));
   return endOfCam;
 }
 

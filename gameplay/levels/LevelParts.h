@@ -20,10 +20,14 @@ SceneJson::Json LevelInfoFields(int levelTime, const std::vector<std::string>& r
 // A path object `name` whose children "1", "2", ... stand at `points`, each facing the next
 // (closed: the last faces the first). Computer riders' paths take this form; so does the racing
 // line.
-SceneJson::Json PathObject(const std::string& name, const std::vector<Vector3>& points, bool closed);
+SceneJson::Json PathObject(const std::string& name, const std::vector<Vector3>& points,
+                           bool closed);
 
 // The ground: a height-field collider and its drawn mesh from the same samples.
 SceneJson::Json TerrainObject(const GroundHeights& ground, const std::string& material);
+
+// The world's floor: a bicycle that falls below `lowestHeight` is put back at the start.
+SceneJson::Json WorldBoundObject(float lowestHeight);
 
 // "EndOfCam" (inactive) with its "CameraAnchor" at `eye`, looking at `target`.
 SceneJson::Json EndCamera(const Vector3& eye, const Vector3& target);

@@ -8,7 +8,8 @@ namespace spokes {
 
 class LevelRandom {
  public:
-  explicit LevelRandom(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+  explicit LevelRandom(uint64_t seed)
+      : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
 
   // splitmix64: small, fast and the same on every platform.
   uint64_t Next() {
@@ -22,7 +23,9 @@ class LevelRandom {
     return min + (max - min) * static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24);
   }
   // Uniform in 0..count - 1 (0 when count is 0).
-  int Index(int count) { return count <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(count)); }
+  int Index(int count) {
+    return count <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(count));
+  }
 
  private:
   uint64_t state_;

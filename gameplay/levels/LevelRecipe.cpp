@@ -18,9 +18,12 @@ bool NestingWithin(const std::string& text, int limit) {
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -36,11 +39,16 @@ struct PieceKind {
   const char* name;
   Type type;
 };
-constexpr PieceKind kPieceKinds[] = {
-    {"straight", Type::Straight}, {"ramp", Type::Ramp},     {"kicker", Type::Kicker},
-    {"gap", Type::Gap},           {"beam", Type::Beam},     {"drop", Type::Drop},
-    {"quarterPipe", Type::QuarterPipe}, {"wallRide", Type::WallRide}, {"turn", Type::Turn},
-    {"finish", Type::Finish}};
+constexpr PieceKind kPieceKinds[] = {{"straight", Type::Straight},
+                                     {"ramp", Type::Ramp},
+                                     {"kicker", Type::Kicker},
+                                     {"gap", Type::Gap},
+                                     {"beam", Type::Beam},
+                                     {"drop", Type::Drop},
+                                     {"quarterPipe", Type::QuarterPipe},
+                                     {"wallRide", Type::WallRide},
+                                     {"turn", Type::Turn},
+                                     {"finish", Type::Finish}};
 
 CoursePiece::Hazard ReadHazard(RecipeReader& r, CoursePiece::Hazard fallback) {
   std::string h = r.Choice("hazard", "", {"none", "water", "spikes"});
@@ -67,8 +75,9 @@ CoursePiece ReadPiece(const json& j, const std::string& where, RecipeKind kind,
       known = true;
     }
   }
-  reader.Choice("type", "", {"straight", "ramp", "kicker", "gap", "beam", "drop", "quarterPipe",
-                             "wallRide", "turn", "finish"});
+  reader.Choice("type", "",
+                {"straight", "ramp", "kicker", "gap", "beam", "drop", "quarterPipe", "wallRide",
+                 "turn", "finish"});
   if (!known) return p;
   const CoursePiece::Hazard below =
       kind == RecipeKind::Stunt ? CoursePiece::Hazard::Water : CoursePiece::Hazard::None;
@@ -80,7 +89,8 @@ CoursePiece ReadPiece(const json& j, const std::string& where, RecipeKind kind,
     case Type::Ramp:
       p.length = reader.RequiredNumber("length", 2, 100);
       p.rise = reader.RequiredNumber("rise", -30, 30);
-      if (std::abs(p.rise) > p.length * 0.7f) reader.Fail("rise", "is too steep for its length (at most 0.7 of it)");
+      if (std::abs(p.rise) > p.length * 0.7f)
+        reader.Fail("rise", "is too steep for its length (at most 0.7 of it)");
       break;
     case Type::Kicker:
       p.length = reader.Number("length", 3, 1, 10);
@@ -135,11 +145,13 @@ CourseLine ReadLine(RecipeReader& r, const std::string& where, RecipeKind kind,
   if (!pieces) return line;
   if (pieces->empty()) r.Fail("pieces", "is empty");
   for (size_t i = 0; i < pieces->size(); ++i)
-    line.pieces.push_back(ReadPiece((*pieces)[i], where + "piece " + std::to_string(i), kind, errors));
+    line.pieces.push_back(
+        ReadPiece((*pieces)[i], where + "piece " + std::to_string(i), kind, errors));
   return line;
 }
 
-TerrainRecipe ReadTerrain(const json& j, const std::string& where, std::vector<std::string>& errors) {
+TerrainRecipe ReadTerrain(const json& j, const std::string& where,
+                          std::vector<std::string>& errors) {
   RecipeReader r(j, where, errors);
   TerrainRecipe t;
   t.size = r.Number("size", t.size, 100, LevelLimits::kMaxTerrainSize);
@@ -165,7 +177,8 @@ std::vector<float> ReadFractions(RecipeReader& r, const char* key, size_t maxCou
   return out;
 }
 
-std::vector<TrackPlacement> ReadPlacements(RecipeReader& r, const char* key, const std::string& where,
+std::vector<TrackPlacement> ReadPlacements(RecipeReader& r, const char* key,
+                                           const std::string& where,
                                            std::vector<std::string>& errors) {
   std::vector<TrackPlacement> out;
   const json* list = r.Array(key, LevelLimits::kMaxPlacements, false);
@@ -225,7 +238,8 @@ TrackRecipe ReadTrack(const json& j, const std::string& where, std::vector<std::
   return t;
 }
 
-std::vector<Prop> ReadProps(RecipeReader& r, const std::string& where, std::vector<std::string>& errors) {
+std::vector<Prop> ReadProps(RecipeReader& r, const std::string& where,
+                            std::vector<std::string>& errors) {
   std::vector<Prop> props;
   const json* list = r.Array("props", LevelLimits::kMaxProps, false);
   if (!list) return props;
@@ -242,14 +256,30 @@ std::vector<Prop> ReadProps(RecipeReader& r, const std::string& where, std::vect
   return props;
 }
 
+std::optional<RecipeKind> KindNamed(const json& kind) {
+  if (kind == "stunt") return RecipeKind::Stunt;
+  if (kind == "free") return RecipeKind::Free;
+  if (kind == "offroad") return RecipeKind::Offroad;
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<RecipeKind> RecipeKindOf(const std::string& text) {
+  if (text.size() > LevelLimits::kMaxRecipeBytes || !NestingWithin(text, LevelLimits::kMaxNesting))
+    return std::nullopt;
+  const json doc = json::parse(text, nullptr, false);
+  if (!doc.is_object() || !doc.contains("kind")) return std::nullopt;
+  return KindNamed(doc["kind"]);
+}
 
 std::optional<LevelRecipe> ParseLevelRecipe(const std::string& text, const std::string& name,
                                             const std::string& source,
                                             std::vector<std::string>& errors) {
   const size_t errorsBefore = errors.size();
   if (text.size() > LevelLimits::kMaxRecipeBytes) {
-    errors.push_back(source + ": larger than " + std::to_string(LevelLimits::kMaxRecipeBytes / 1024) +
+    errors.push_back(source + ": larger than " +
+                     std::to_string(LevelLimits::kMaxRecipeBytes / 1024) +
                      " KB; a recipe describes a level, it does not list it");
     return std::nullopt;
   }
@@ -271,8 +301,8 @@ std::optional<LevelRecipe> ParseLevelRecipe(const std::string& text, const std::
   recipe.source = source;
   RecipeReader r(doc, source, errors);
   if (!r.isObject()) return std::nullopt;
-  const std::string kind = r.RequiredChoice("kind", {"stunt", "free", "offroad"});
-  recipe.kind = kind == "free" ? RecipeKind::Free : kind == "offroad" ? RecipeKind::Offroad : RecipeKind::Stunt;
+  recipe.kind =
+      KindNamed(r.RequiredChoice("kind", {"stunt", "free", "offroad"})).value_or(RecipeKind::Stunt);
   recipe.levelTime = r.RequiredInteger("levelTime", 10, LevelLimits::kMaxLevelTime);
   recipe.seed = static_cast<unsigned>(r.Integer("seed", 1, 0, 1 << 30));
   recipe.theme = r.Choice("theme", "meadow", {"meadow", "forest", "canyon", "snow", "quarry"});
@@ -299,7 +329,8 @@ std::optional<LevelRecipe> ParseLevelRecipe(const std::string& text, const std::
       }
     }
   } else {
-    if (const json* t = r.Object("track", true)) recipe.track = ReadTrack(*t, source + ": track", errors);
+    if (const json* t = r.Object("track", true))
+      recipe.track = ReadTrack(*t, source + ": track", errors);
   }
   r.Finish();
   if (errors.size() != errorsBefore) return std::nullopt;

@@ -20,14 +20,14 @@ struct CoursePiece {
   std::string typeName;  // as written, for messages
   float length = 10;     // metres along the course (turn: along its arc)
   float rise = 0;        // ramp: height gained (negative: a slope down)
-  float angle = 0;       // kicker: lip angle; quarter pipe: how far it curves up; turn: heading change
-  float radius = 0;      // quarter pipe, turn
-  float height = 0;      // drop: step down; gap: landing lower by this; wall ride: wall height
-  float width = 0;       // 0: the course's width
+  float angle = 0;   // kicker: lip angle; quarter pipe: how far it curves up; turn: heading change
+  float radius = 0;  // quarter pipe, turn
+  float height = 0;  // drop: step down; gap: landing lower by this; wall ride: wall height
+  float width = 0;   // 0: the course's width
   Hazard hazard = Hazard::None;
-  bool leftSide = true;  // wall ride: which side the wall stands on
-  int coins = 0;         // coins along the piece
-  float coinOffset = 0;  // sideways from the middle (a risky side line)
+  bool leftSide = true;     // wall ride: which side the wall stands on
+  int coins = 0;            // coins along the piece
+  float coinOffset = 0;     // sideways from the middle (a risky side line)
   bool checkpoint = false;  // a checkpoint where the piece starts
 };
 
@@ -57,14 +57,15 @@ struct TrackPlacement {
 
 struct TrackRecipe {
   float width = 8;
-  float bank = 0.3f;           // 0..1: how much corners lean inwards
-  float blend = 12;            // metres over which the carved track meets the terrain
+  float bank = 0.3f;            // 0..1: how much corners lean inwards
+  float blend = 12;             // metres over which the carved track meets the terrain
   std::vector<Vector2> points;  // closed spline control points (x, z), driven in order
   int lapTriggers = 8;
   std::vector<float> checkpoints;
   std::vector<float> nitro;
   std::vector<TrackPlacement> mud, crowds, jumps;
-  std::vector<std::string> riders;  // computer riders' bicycle templates, grid order after the player
+  std::vector<std::string>
+      riders;  // computer riders' bicycle templates, grid order after the player
 };
 
 struct Prop {
@@ -82,13 +83,17 @@ struct LevelRecipe {
   unsigned seed = 1;
   std::string theme = "meadow";
   std::string sky = "clear";
-  float width = 6;  // course deck width
-  std::vector<CourseLine> lines;       // stunt: one line from the start; free ride: any number
+  float width = 6;                       // course deck width
+  std::vector<CourseLine> lines;         // stunt: one line from the start; free ride: any number
   std::optional<TerrainRecipe> terrain;  // free ride, off-road
   std::optional<TrackRecipe> track;      // off-road
   std::vector<Prop> props;
   int scatter = 0;  // seeded trees, pines and rocks away from the course
 };
+
+// The kind a recipe's text declares, read without building anything; nullopt when the text is
+// not a recipe.
+std::optional<RecipeKind> RecipeKindOf(const std::string& text);
 
 // Reads a recipe's text. nullopt with `errors` filled (each naming `source`, the part and the
 // field) when it is not a recipe the builder can build.

@@ -19,10 +19,17 @@ std::string LevelName(Content::DocumentKind kind, const std::string& name) {
   return level.find('/') == std::string::npos ? level : "";
 }
 
+// Off-road recipes are scenes, the others templates; a recipe that cannot be read is offered as
+// either, so that loading it reports what is wrong with it.
 bool Makes(Content::DocumentKind kind, const std::string& name) {
   const std::string level = LevelName(kind, name);
   std::error_code ec;
-  return !level.empty() && std::filesystem::is_regular_file(RecipePath(level), ec);
+  if (level.empty() || !std::filesystem::is_regular_file(RecipePath(level), ec)) return false;
+  std::string error;
+  const auto text = Content::ReadText(RecipePath(level), error);
+  const auto recipeKind = text ? RecipeKindOf(*text) : std::nullopt;
+  if (!recipeKind) return true;
+  return (*recipeKind == RecipeKind::Offroad) == (kind == Content::DocumentKind::Scene);
 }
 
 std::optional<Content::GeneratedDocument> Make(Content::DocumentKind kind, const std::string& name,
@@ -57,6 +64,8 @@ std::filesystem::path RecipePath(const std::string& name) {
   return Content::Root() / "levels" / (name + ".json");
 }
 
-void RegisterLevelRecipes() { Content::SetGenerator({Makes, Make}); }
+void RegisterLevelRecipes() {
+  Content::SetGenerator({Makes, Make});
+}
 
 }  // namespace spokes

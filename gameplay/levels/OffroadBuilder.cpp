@@ -16,21 +16,26 @@ using SceneJson::Json;
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr float kGridFront = 4;    // the first row stands this far past the start line
-constexpr float kGridRow = 5;      // metres between rows of two
-constexpr float kNodeSpacing = 8;  // between path nodes
+constexpr float kGridFront = 4;     // the first row stands this far past the start line
+constexpr float kGridRow = 5;       // metres between rows of two
+constexpr float kNodeSpacing = 8;   // between path nodes
 constexpr float kTightestTurn = 8;  // radius in metres a bicycle can still ride round
 
 class Track {
  public:
   Track(const LevelRecipe& recipe, BuiltLevel& out)
-      : r_(recipe), t_(*recipe.track), out_(out), spline_(t_.points),
-        ground_(recipe.terrain->size, recipe.terrain->resolution), random_(recipe.seed) {}
+      : r_(recipe),
+        t_(*recipe.track),
+        out_(out),
+        spline_(t_.points),
+        ground_(recipe.terrain->size, recipe.terrain->resolution),
+        random_(recipe.seed) {}
 
   void Build() {
     if (!Check()) return;
     ground_.AddHills(*r_.terrain, r_.seed);
     CarveTrack();
+    ground_.RaiseRim(14, 10);
     std::vector<Json> roots;
     roots.push_back(TerrainObject(ground_, "Terrain"));
     roots.push_back(Ribbon());
@@ -49,6 +54,9 @@ class Track {
     roots.push_back(Scenery());
     roots.push_back(SkyObject(r_.sky));
     roots.push_back(SunObject(r_.sky));
+    float lowest = 0, range = 0;
+    ground_.Normalised(lowest, range);
+    roots.push_back(WorldBoundObject(lowest - 15));
     // Last, so that the rest of the level is awake when it tells the session it has loaded.
     roots.push_back(LevelRoot());
 
@@ -58,7 +66,7 @@ class Track {
       if (o.contains("children") || o.contains("components") || o.contains("id"))
         doc["objects"].push_back(std::move(o));
     out_.objects = CountObjects(doc["objects"]);
-    out_.document = doc.dump(1);
+    out_.document = doc.dump();
     out_.ok = true;
   }
 
@@ -75,11 +83,13 @@ class Track {
     for (size_t i = 0; i < t_.points.size(); ++i)
       if (!ground_.Covers(t_.points[i].x, t_.points[i].y, margin))
         out_.errors.push_back(Where("\"points\" ") + std::to_string(i) + " lies within " +
-                              std::to_string(static_cast<int>(margin)) + " m of the terrain's edge");
+                              std::to_string(static_cast<int>(margin)) +
+                              " m of the terrain's edge");
     if (out_.errors.size() == before) {
       for (const Vector2& p : spline_.Walk(2))
         if (!ground_.Covers(p.x, p.y, Half() + 4)) {
-          out_.errors.push_back(Where("\"points\": the track swings off the terrain between its points"));
+          out_.errors.push_back(
+              Where("\"points\": the track swings off the terrain between its points"));
           break;
         }
     }
@@ -152,7 +162,8 @@ class Track {
   }
 
   // Strips of dirt drawn along the track, following its rise and lean.
-  Json Strips(const char* name, float from, float length, float width, float lift, const char* material) {
+  Json Strips(const char* name, float from, float length, float width, float lift,
+              const char* material) {
     Json group = SceneJson::Object(name, {0, 0, 0});
     const int pieces = std::max(1, static_cast<int>(std::ceil(length / 4)));
     const float piece = length / pieces;
@@ -161,20 +172,24 @@ class Track {
       const CourseFrame a = Frame(s - piece / 2), b = Frame(s + piece / 2), mid = Frame(s, 0, lift);
       const Vector3 d = b.position - a.position;
       const float roll = std::atan(BankAt(s)) * 180.0f / 3.14159265f;
-      SceneJson::AddChild(group, SceneJson::VisualBox("Strip", mid.position - Vector3(0, 0.05f, 0),
-                                                      {PitchOf(d), HeadingOf(d), roll},
-                                                      {width, 0.1f, glm::length(d) + 0.3f}, material));
+      SceneJson::AddChild(group,
+                          SceneJson::VisualBox("Strip", mid.position - Vector3(0, 0.05f, 0),
+                                               {PitchOf(d), HeadingOf(d), roll},
+                                               {width, 0.1f, glm::length(d) + 0.3f}, material));
     }
     return group;
   }
 
-  Json Ribbon() { return Strips("Track", 0, spline_.length(), t_.width, 0.04f, ThemeNamed(r_.theme).track); }
+  Json Ribbon() {
+    return Strips("Track", 0, spline_.length(), t_.width, 0.06f, ThemeNamed(r_.theme).track);
+  }
 
   Json StartLine() {
     const CourseFrame f = Frame(0);
     // Crossing the line again ends the ride: a lap in Offroad, the finish a rival must not reach
     // first in a race.
-    Json end = SceneJson::TriggerBox("EndPoint", "EndPoint", f.position, f.heading, {t_.width + 6, 5, 2});
+    Json end =
+        SceneJson::TriggerBox("EndPoint", "EndPoint", f.position, f.heading, {t_.width + 6, 5, 2});
     AddGate(end, t_.width + 2, 4.2f, "FinishPaint");
     return end;
   }
@@ -203,7 +218,8 @@ class Track {
     Json group = SceneJson::Object("CheckPoints", {0, 0, 0});
     for (float fraction : t_.checkpoints) {
       const CourseFrame f = Frame(At(fraction), 0, 0.02f);
-      Json cp = SceneJson::TriggerBox("CheckPoint", "CheckPoint", f.position, f.heading, {t_.width + 4, 4, 1.5f});
+      Json cp = SceneJson::TriggerBox("CheckPoint", "CheckPoint", f.position, f.heading,
+                                      {t_.width + 4, 4, 1.5f});
       AddGate(cp, t_.width + 1, 3.4f, "CheckpointPaint");
       SceneJson::AddChild(group, std::move(cp));
     }
@@ -218,8 +234,8 @@ class Track {
     SceneJson::SetInactive(ring);
     for (int k = 1; k <= t_.lapTriggers; ++k) {
       const CourseFrame f = Frame(spline_.length() * k / t_.lapTriggers);
-      Json trigger = SceneJson::TriggerBox("LapTrigger" + std::to_string(k), "LapTrigger", f.position,
-                                           f.heading, {t_.width + 8, 6, 1.5f});
+      Json trigger = SceneJson::TriggerBox("LapTrigger" + std::to_string(k), "LapTrigger",
+                                           f.position, f.heading, {t_.width + 8, 6, 1.5f});
       SceneJson::SetId(trigger, "lap" + std::to_string(k));
       SceneJson::AddChild(ring, std::move(trigger));
     }
@@ -231,10 +247,11 @@ class Track {
     for (const TrackPlacement& m : t_.mud) {
       const float s = At(m.at) + m.length / 2;
       const CourseFrame f = Frame(s);
-      Json mud = SceneJson::TriggerBox("MudPatch", "mud", f.position - Vector3(0, 0.5f, 0), f.heading,
-                                       {t_.width + 2, 2.5f, m.length});
+      Json mud = SceneJson::TriggerBox("MudPatch", "mud", f.position - Vector3(0, 0.5f, 0),
+                                       f.heading, {t_.width + 2, 2.5f, m.length});
       group["children"].push_back(std::move(mud));
-      group["children"].push_back(Strips("Look", At(m.at), m.length, t_.width + 1, 0.07f, "MudPatch"));
+      group["children"].push_back(
+          Strips("Look", At(m.at), m.length, t_.width + 1, 0.07f, "MudPatch"));
     }
     return group;
   }
@@ -242,11 +259,13 @@ class Track {
   Json Nitro() {
     Json group = SceneJson::Object("Nitro", {0, 0, 0});
     for (size_t i = 0; i < t_.nitro.size(); ++i) {
-      const CourseFrame f = Frame(At(t_.nitro[i]), (i % 2 == 0 ? -1.0f : 1.0f) * t_.width / 5, 1.0f);
+      const CourseFrame f =
+          Frame(At(t_.nitro[i]), (i % 2 == 0 ? -1.0f : 1.0f) * t_.width / 5, 1.0f);
       Json pickup = SceneJson::Object("NitroPickup", f.position, {0, f.heading, 0});
       SceneJson::SetTag(pickup, "Nitro");
       SceneJson::AddComponent(pickup, "SphereCollider", {{"isTrigger", true}, {"radius", 1.2}});
-      SceneJson::AddRenderer(pickup, Json{{"shape", "capsule"}, {"radius", 0.3}, {"height", 1.0}}, "NitroBlue");
+      SceneJson::AddRenderer(pickup, Json{{"shape", "capsule"}, {"radius", 0.3}, {"height", 1.0}},
+                             "NitroBlue");
       SceneJson::AddChild(group, std::move(pickup));
     }
     return group;
@@ -259,25 +278,28 @@ class Track {
       const float s = At(c.at);
       const CourseFrame f = Frame(s);
       const float side = c.leftSide ? -1.0f : 1.0f;
-      Json crowd = SceneJson::TriggerBox("Crowd", "croud", f.position - Vector3(0, 0.5f, 0), f.heading,
-                                         {t_.width + 4, 4.5f, 8});
+      Json crowd = SceneJson::TriggerBox("Crowd", "croud", f.position - Vector3(0, 0.5f, 0),
+                                         f.heading, {t_.width + 4, 4.5f, 8});
       group["children"].push_back(std::move(crowd));
       // People behind the verge, a fence in front of them, all facing the track.
       const float spread = std::max(6.0f, c.count * 0.9f);
       for (float x = -spread / 2; x <= spread / 2; x += 4.8f) {
         const CourseFrame at = Frame(s + x, side * (Half() + 2.2f));
-        group["children"].push_back(PropObject("fence", at.position - Vector3(0, 0.08f, 0), at.heading, 0.48f));
+        group["children"].push_back(
+            PropObject("fence", at.position - Vector3(0, 0.08f, 0), at.heading, 0.48f));
       }
       for (int k = 0; k < c.count; ++k) {
         const float along = random_.Range(-spread / 2, spread / 2);
         const float back = Half() + 3.5f + random_.Range(0, 3);
         const CourseFrame at = Frame(s + along, side * back);
-        Json person = SceneJson::Object("Fan", at.position, {0, at.heading + (side < 0 ? 90 : -90), 0});
+        Json person =
+            SceneJson::Object("Fan", at.position, {0, at.heading + (side < 0 ? 90 : -90), 0});
         Json body = SceneJson::Object("Body", {0, 0.85f, 0});
         SceneJson::AddRenderer(body, Json{{"shape", "capsule"}, {"radius", 0.27}, {"height", 1.3}},
                                kShirts[random_.Index(4)]);
         Json head = SceneJson::Object("Head", {0, 1.72f, 0});
-        SceneJson::AddRenderer(head, Json{{"shape", "sphere"}, {"radius", 0.17}, {"segments", 10}}, "RiderSkin");
+        SceneJson::AddRenderer(head, Json{{"shape", "sphere"}, {"radius", 0.17}, {"segments", 10}},
+                               "RiderSkin");
         SceneJson::AddChild(person, std::move(body));
         SceneJson::AddChild(person, std::move(head));
         group["children"].push_back(std::move(person));
@@ -295,7 +317,8 @@ class Track {
       const float lane = (slot % 2 == 0 ? -1.0f : 1.0f) * t_.width / 4;
       const float from = kGridFront + kGridRow * (slot / 2) + kNodeSpacing;
       std::vector<Vector3> points;
-      for (int k = 0; k < n; ++k) points.push_back(Frame(from + spline_.length() * k / n, lane, 0.3f).position);
+      for (int k = 0; k < n; ++k)
+        points.push_back(Frame(from + spline_.length() * k / n, lane, 0.3f).position);
       Json path = PathObject("AIPath" + std::to_string(i + 1), points, true);
       SceneJson::SetId(path, "aipath" + std::to_string(i + 1));
       SceneJson::SetInactive(path);
@@ -311,7 +334,8 @@ class Track {
     for (int k = 0; k < n; ++k) {
       const float s = spline_.length() * k / n;
       const float curvature = std::abs(spline_.CurvatureAt(s));
-      float speed = curvature > 1e-4f ? std::min(9.0f, std::sqrt(0.45f * kGravity / curvature)) : 9.0f;
+      float speed =
+          curvature > 1e-4f ? std::min(9.0f, std::sqrt(0.45f * kGravity / curvature)) : 9.0f;
       for (const TrackPlacement& m : t_.mud)
         if (s >= At(m.at) && s <= At(m.at) + m.length) speed = std::min(speed, 4.0f);
       const Vector3 p = Frame(s, 0, 0.3f).position;
@@ -333,7 +357,8 @@ class Track {
     Json scenery = SceneJson::Object("Scenery", {0, 0, 0});
     auto groundAt = [&](float x, float z) { return ground_.Sample(x, z); };
     for (const Prop& p : r_.props)
-      SceneJson::AddChild(scenery, PropObject(p.type, {p.at.x, groundAt(p.at.x, p.at.y), p.at.y}, p.heading, p.scale));
+      SceneJson::AddChild(scenery, PropObject(p.type, {p.at.x, groundAt(p.at.x, p.at.y), p.at.y},
+                                              p.heading, p.scale));
     const std::vector<Vector2> walk = spline_.Walk(4);
     const float clear = Half() + t_.blend * 0.6f + 3;
     ScatterProps(

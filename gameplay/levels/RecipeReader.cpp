@@ -109,7 +109,8 @@ std::string RecipeReader::Choice(const char* key, const std::string& fallback,
   return fallback;
 }
 
-std::string RecipeReader::RequiredChoice(const char* key, std::initializer_list<const char*> choices) {
+std::string RecipeReader::RequiredChoice(const char* key,
+                                         std::initializer_list<const char*> choices) {
   if (!Has(key)) {
     asked_.insert(key);
     Fail(key, "is missing (one of " + ChoiceList(choices) + ")");

@@ -9,11 +9,17 @@ double Round(double v) {
   return r == 0 ? 0.0 : r;  // never "-0"
 }
 
-Json Vec(const Vector3& v) { return Json::array({Round(v.x), Round(v.y), Round(v.z)}); }
+Json Vec(const Vector3& v) {
+  return Json::array({Round(v.x), Round(v.y), Round(v.z)});
+}
 
-Json Rgba(const Color& c) { return Json::array({Round(c.r), Round(c.g), Round(c.b), Round(c.a)}); }
+Json Rgba(const Color& c) {
+  return Json::array({Round(c.r), Round(c.g), Round(c.b), Round(c.a)});
+}
 
-Json Ref(const std::string& id) { return Json{{"ref", id}}; }
+Json Ref(const std::string& id) {
+  return Json{{"ref", id}};
+}
 
 Json Object(const std::string& name, const Vector3& position, const Vector3& euler) {
   Json o = Json::object();
@@ -30,13 +36,23 @@ void AddComponent(Json& object, const std::string& type, Json fields) {
   object["components"].push_back(std::move(c));
 }
 
-void AddChild(Json& object, Json child) { object["children"].push_back(std::move(child)); }
+void AddChild(Json& object, Json child) {
+  object["children"].push_back(std::move(child));
+}
 
-void SetId(Json& object, const std::string& id) { object["id"] = id; }
-void SetTag(Json& object, const std::string& tag) { object["tag"] = tag; }
-void SetInactive(Json& object) { object["active"] = false; }
+void SetId(Json& object, const std::string& id) {
+  object["id"] = id;
+}
+void SetTag(Json& object, const std::string& tag) {
+  object["tag"] = tag;
+}
+void SetInactive(Json& object) {
+  object["active"] = false;
+}
 
-Json BoxMesh(const Vector3& size) { return Json{{"shape", "box"}, {"size", Vec(size)}}; }
+Json BoxMesh(const Vector3& size) {
+  return Json{{"shape", "box"}, {"size", Vec(size)}};
+}
 
 void AddRenderer(Json& object, Json mesh, const std::string& material, bool castShadows) {
   Json fields{{"mesh", std::move(mesh)}, {"material", material}};

@@ -7,7 +7,8 @@ namespace spokes {
 
 namespace {
 
-Vector2 CatmullRom(const Vector2& p0, const Vector2& p1, const Vector2& p2, const Vector2& p3, float t) {
+Vector2 CatmullRom(const Vector2& p0, const Vector2& p1, const Vector2& p2, const Vector2& p3,
+                   float t) {
   const float t2 = t * t, t3 = t2 * t;
   return 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
                  (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3);
@@ -29,10 +30,12 @@ TrackSpline::TrackSpline(const std::vector<Vector2>& points) {
     const Vector2& p2 = points[(i + 1) % n];
     const Vector2& p3 = points[(i + 2) % n];
     const int steps = std::max(2, static_cast<int>(std::ceil(glm::length(p2 - p1) / 0.5f)));
-    for (int k = 0; k < steps; ++k) dense_.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(k) / steps));
+    for (int k = 0; k < steps; ++k)
+      dense_.push_back(CatmullRom(p0, p1, p2, p3, static_cast<float>(k) / steps));
   }
   along_.push_back(0);
-  for (size_t k = 1; k < dense_.size(); ++k) along_.push_back(along_.back() + glm::length(dense_[k] - dense_[k - 1]));
+  for (size_t k = 1; k < dense_.size(); ++k)
+    along_.push_back(along_.back() + glm::length(dense_[k] - dense_[k - 1]));
   length_ = along_.back() + glm::length(dense_.front() - dense_.back());
 }
 
@@ -45,7 +48,8 @@ float TrackSpline::Wrap(float s) const {
 Vector2 TrackSpline::PointAt(float s) const {
   if (dense_.empty()) return {0, 0};
   s = Wrap(s);
-  const size_t k = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
+  const size_t k =
+      static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
   const Vector2& a = dense_[k];
   const Vector2& b = dense_[(k + 1) % dense_.size()];
   const float next = k + 1 < along_.size() ? along_[k + 1] : length_;
@@ -61,7 +65,8 @@ float TrackSpline::HeadingAt(float s) const {
 
 float TrackSpline::CurvatureAt(float s) const {
   constexpr float kSpan = 4;
-  return AngleDifference(HeadingAt(s - kSpan), HeadingAt(s + kSpan)) * 3.14159265f / 180.0f / (2 * kSpan);
+  return AngleDifference(HeadingAt(s - kSpan), HeadingAt(s + kSpan)) * 3.14159265f / 180.0f /
+         (2 * kSpan);
 }
 
 std::vector<Vector2> TrackSpline::Walk(float step) const {

@@ -42,7 +42,7 @@ void BicycleCamera::LateUpdate() {
   if (!target || !perfectMouseLook) {
     if (!reportedMissing_)
       Log::Warn("BicycleCamera on '{}': no {} to chase with", gameObject()->name,
-                 target ? "PerfectMouseLook" : "target");
+                target ? "PerfectMouseLook" : "target");
     reportedMissing_ = true;
     return;
   }

@@ -24,15 +24,16 @@ void CyclistAnimController::Start() {
   bicycleController = FindObjectOfType<BicycleController>();
   bicycleControllerRb = bicycleController ? bicycleController->GetComponent<Rigidbody>() : nullptr;
   anim = GetComponent<Animator>();
-  const char* missing = !bicycleController     ? "bicycleController (no BicycleController in the scene)"
-                        : !bicycleControllerRb ? "bicycleControllerRb (the bicycle has no Rigidbody)"
-                        : !anim                ? "anim (no Animator on this object)"
-                        : !hipIK               ? "hipIK"
-                        : !chestIK             ? "chestIK"
-                        : !leftFootIK          ? "leftFootIK"
-                        : !leftFootIdleIK      ? "leftFootIdleIK"
-                        : !headIK              ? "headIK"
-                                               : nullptr;
+  const char* missing = !bicycleController ? "bicycleController (no BicycleController in the scene)"
+                        : !bicycleControllerRb
+                            ? "bicycleControllerRb (the bicycle has no Rigidbody)"
+                        : !anim           ? "anim (no Animator on this object)"
+                        : !hipIK          ? "hipIK"
+                        : !chestIK        ? "chestIK"
+                        : !leftFootIK     ? "leftFootIK"
+                        : !leftFootIdleIK ? "leftFootIdleIK"
+                        : !headIK         ? "headIK"
+                                          : nullptr;
   if (missing) {
     Log::Error("CyclistAnimController on '{}': field '{}' is missing; the rider stays still",
                gameObject()->name, missing);
@@ -48,7 +49,8 @@ void CyclistAnimController::Start() {
 
 void CyclistAnimController::Update() {
   if (!ready_ || !bicycleController || !bicycleControllerRb) return;
-  speed = bicycleController->transform()->InverseTransformDirection(bicycleControllerRb->velocity()).z;
+  speed =
+      bicycleController->transform()->InverseTransformDirection(bicycleControllerRb->velocity()).z;
   isAirborne = bicycleController->isAirborne;
   anim->SetFloat("Speed", speed);
   anim->SetBool("isAirborne", isAirborne);

@@ -15,9 +15,15 @@
 namespace spokes {
 
 namespace {
-float SinDeg(float degrees) { return std::sin(degrees * Mathf::kDeg2Rad); }
-float TanDeg(float degrees) { return std::tan(degrees * Mathf::kDeg2Rad); }
-float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+float SinDeg(float degrees) {
+  return std::sin(degrees * Mathf::kDeg2Rad);
+}
+float TanDeg(float degrees) {
+  return std::tan(degrees * Mathf::kDeg2Rad);
+}
+float Signed(float degrees) {
+  return degrees > 180 ? degrees - 360 : degrees;
+}
 }  // namespace
 
 void ProceduralIKHandler::Fields(FieldVisitor& v) {
@@ -51,20 +57,23 @@ void ProceduralIKHandler::Start() {
   const bool needsGear = bodyDampingProperties.useBodyDamping;
   const char* missing =
       !bicycleController ? "bicycleController (no BicycleController on the root of this hierarchy)"
-      : !bicycleController->GetComponent<Rigidbody>() ? "bicycleController (the bicycle has no Rigidbody)"
+      : !bicycleController->GetComponent<Rigidbody>()
+          ? "bicycleController (the bicycle has no Rigidbody)"
       : !bicycleController->cycleGeometry.lowerFork ? "bicycleController (cycleGeometry.lowerFork)"
-      : needsGear && !bicycleController->cycleGeometry.rGear ? "bicycleController (cycleGeometry.rGear, needed by body damping)"
-      : !anim ? "cyclistAnimController (no CyclistAnimController on this object)"
-      : !hipRange ? "hipRange (cyclistAnimController.hipIK)"
-      : !chestRange ? "chestRange (cyclistAnimController.chestIK)"
-      : !headRange ? "headRange (cyclistAnimController.headIK)"
-      : !hipIKTarget ? "hipIKTarget (the first source of hipIK)"
+      : needsGear && !bicycleController->cycleGeometry.rGear
+          ? "bicycleController (cycleGeometry.rGear, needed by body damping)"
+      : !anim          ? "cyclistAnimController (no CyclistAnimController on this object)"
+      : !hipRange      ? "hipRange (cyclistAnimController.hipIK)"
+      : !chestRange    ? "chestRange (cyclistAnimController.chestIK)"
+      : !headRange     ? "headRange (cyclistAnimController.headIK)"
+      : !hipIKTarget   ? "hipIKTarget (the first source of hipIK)"
       : !chestIKTarget ? "chestIKTarget (the target of chestIK)"
-      : !headIKTarget ? "headIKTarget (the first source of headIK)"
-      : nullptr;
+      : !headIKTarget  ? "headIKTarget (the first source of headIK)"
+                       : nullptr;
   if (missing) {
-    Log::Error("ProceduralIKHandler on '{}': field '{}' is missing; the rider's posture stays still",
-               gameObject()->name, missing);
+    Log::Error(
+        "ProceduralIKHandler on '{}': field '{}' is missing; the rider's posture stays still",
+        gameObject()->name, missing);
     SetEnabled(false);
     return;
   }
@@ -131,8 +140,8 @@ void ProceduralIKHandler::DampBody(float dt) {
     yDampHipCurrent = d;
     yDampHip = Mathf::Clamp(Mathf::Lerp(yDampHip, d, dt * b.hipDampTime), -0.005f, 0.005f);
   }
-  impactDirection = Mathf::SmoothDamp(impactDirection, -0.1f * bicycleController->deceleration, velocity,
-                                      b.impactDamping, Mathf::kInfinity, dt);
+  impactDirection = Mathf::SmoothDamp(impactDirection, -0.1f * bicycleController->deceleration,
+                                      velocity, b.impactDamping, Mathf::kInfinity, dt);
 }
 
 void ProceduralIKHandler::Align(const Attitude& a) {
@@ -159,18 +168,19 @@ void ProceduralIKHandler::PlaceChest(const Attitude& a) {
   Vector3 p;
   p.x = chestOffset.x + distanceToAlignmentZ * centered * stuntModeBody - 0.001f * cHCOsc +
         0.05f * I * impactDirection.x;
-  p.y = chestOffset.y + yDampChest * b.chestDampAmount - 0.001f * cVOsc - 0.01f * bike.bunnyHopAmount +
-        0.2f * bunnyHopCounterWeight + 0.05f * I * impactDirection.y;
+  p.y = chestOffset.y + yDampChest * b.chestDampAmount - 0.001f * cVOsc -
+        0.01f * bike.bunnyHopAmount + 0.2f * bunnyHopCounterWeight + 0.05f * I * impactDirection.y;
   p.z = chestOffset.z + Mathf::Clamp01(-yDampChest * b.chestDampAmount) +
         distanceToAlignmentX * stuntModeBody + 0.05f * I * impactDirection.z;
   chestIKTarget->SetLocalPosition(p);
 
-  const float A = a.pitch + initialChestRotationX - yDampChest * b.chestCurveIn + bike.bunnyHopAmount -
-                  15 * bunnyHopCounterWeight;
+  const float A = a.pitch + initialChestRotationX - yDampChest * b.chestCurveIn +
+                  bike.bunnyHopAmount - 15 * bunnyHopCounterWeight;
   const float B = a.heading + 300 * animatedNoise * (1.5f - bike.pickUpSpeed) -
                   0.1f * bike.cycleOscillation * chestMovementAggression;
   const float C = bike.turnLeanAmount - bike.cycleOscillation;
-  chestIKTarget->SetRotation(Quat::Lerp(Euler(A, B, C), chestIKTarget->rotation(), stuntModeRotation));
+  chestIKTarget->SetRotation(
+      Quat::Lerp(Euler(A, B, C), chestIKTarget->rotation(), stuntModeRotation));
 }
 
 void ProceduralIKHandler::PlaceHip(const Attitude& a) {
@@ -207,7 +217,8 @@ void ProceduralIKHandler::PlaceHead(float dt) {
   const float I = bodyDampingProperties.impactIntensity;
   const float pick = bike.pickUpSpeed;
   Vector3 p;
-  p.x = headOffset.x + stuntModeHead.x + animatedNoise * pick + 1.5f * bike.customLeanAxis + I * impactDirection.x;
+  p.x = headOffset.x + stuntModeHead.x + animatedNoise * pick + 1.5f * bike.customLeanAxis +
+        I * impactDirection.x;
   p.y = headOffset.y + animatedNoise + 1 - 1.5f * pick - 0.5f * bike.bunnyHopAmount +
         1.5f * bunnyHopCounterWeight + I * impactDirection.y;
   p.z = headOffset.z + stuntModeHead.z + 3 * animatedNoise + I * impactDirection.z;
@@ -216,8 +227,9 @@ void ProceduralIKHandler::PlaceHead(float dt) {
 
 void ProceduralIKHandler::FollowSlope(const Attitude& a) {
   xCycleAngle = Mathf::Repeat(a.pitch + 180, 360) - 180;
-  hipVerticalOscillation = Mathf::Clamp(initialHipVerticalOscillation - xCycleAngle,
-                                        initialHipVerticalOscillation, 1.5f * initialHipVerticalOscillation);
+  hipVerticalOscillation =
+      Mathf::Clamp(initialHipVerticalOscillation - xCycleAngle, initialHipVerticalOscillation,
+                   1.5f * initialHipVerticalOscillation);
 }
 
 void ProceduralIKHandler::UpdateHopCounterweight(float dt) {

@@ -22,7 +22,8 @@ class ProceduralIKHandler : public Behaviour {
   Vector2 chestIKRange{0, 0}, hipIKRange{0, 0}, headIKRange{0, 0};  // weight bounds (min, max)
   float hipVerticalOscillation = 0;  // rewritten every frame from its start value (slope)
   float hipHorizontalCounterRotation = 0, hipMovementAggression = 0;
-  float chestVerticalOscillation = 0, chestHorizontalCounterRotation = 0, chestMovementAggression = 0;
+  float chestVerticalOscillation = 0, chestHorizontalCounterRotation = 0,
+        chestMovementAggression = 0;
   float centered = 0;  // sideways shift per unit of lean
   NoiseProperties noiseProperties;
   BodyDampingProperties bodyDampingProperties;
@@ -59,16 +60,16 @@ class ProceduralIKHandler : public Behaviour {
   struct Attitude {
     float pitch, heading, roll;
   };
-  void SetWeights();                        // 1
-  void UpdateNoise(float dt);               // 2
-  void DampBody(float dt);                  // 3
-  void Align(const Attitude& a);            // 4
-  void BlendAir(float dt);                  // 5
-  void PlaceChest(const Attitude& a);       // 6 to 8
-  void PlaceHip(const Attitude& a);         // 9 to 11
-  void PlaceHead(float dt);                 // 12 and 13
-  void FollowSlope(const Attitude& a);      // 14
-  void UpdateHopCounterweight(float dt);    // 15
+  void SetWeights();                      // 1
+  void UpdateNoise(float dt);             // 2
+  void DampBody(float dt);                // 3
+  void Align(const Attitude& a);          // 4
+  void BlendAir(float dt);                // 5
+  void PlaceChest(const Attitude& a);     // 6 to 8
+  void PlaceHip(const Attitude& a);       // 9 to 11
+  void PlaceHead(float dt);               // 12 and 13
+  void FollowSlope(const Attitude& a);    // 14
+  void UpdateHopCounterweight(float dt);  // 15
   bool ready_ = false;
 };
 

@@ -46,8 +46,9 @@ void RiderSeat::Mount() {
     Transform* part = bicycle->Find(m.bicycle);
     Transform* target = seated->transform()->Find(m.rider);
     if (!part || !target) {
-      Log::Error("RiderSeat on '{}': field 'mounts[{}].{}': no object '{}' in the {}", gameObject()->name, i,
-                 part ? "rider" : "bicycle", part ? m.rider : m.bicycle, part ? "rider" : "bicycle");
+      Log::Error("RiderSeat on '{}': field 'mounts[{}].{}': no object '{}' in the {}",
+                 gameObject()->name, i, part ? "rider" : "bicycle", part ? m.rider : m.bicycle,
+                 part ? "rider" : "bicycle");
       continue;
     }
     target->SetParent(part, false);

@@ -1,4 +1,5 @@
-// `spokes ride` as a player tuning a bicycle runs it: the real executable, its exit code, its lines.
+// `spokes ride` as a player tuning a bicycle runs it: the real executable, its exit code, its
+// lines.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,16 +15,20 @@ namespace {
 
 using spokes::test::ProgramRun;
 
-ProgramRun RideWith(const std::string& arguments) { return spokes::test::RunSpokes("ride " + arguments); }
+ProgramRun RideWith(const std::string& arguments) {
+  return spokes::test::RunSpokes("ride " + arguments);
+}
 
 TEST(RideCommand, PrintsOneStateLineEveryHalfSecondOfGameTime) {
-  ProgramRun run = RideWith("--bicycle 1 --track Flat --script '0:forward;0.5:forward+left' --seconds 1.5");
+  ProgramRun run =
+      RideWith("--bicycle 1 --track Flat --script '0:forward;0.5:forward+left' --seconds 1.5");
   ASSERT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.lines.size(), 4u);  // 0, 0.5, 1.0, 1.5
   EXPECT_THAT(run.lines[0], ::testing::StartsWith("{\"time\": 0.0000, \"position\": ["));
   EXPECT_THAT(run.lines[3], ::testing::StartsWith("{\"time\": 1.5000,"));
-  for (const char* field : {"\"speed\"", "\"forwardSpeed\"", "\"heading\"", "\"pitch\"", "\"roll\"",
-                            "\"isAirborne\"", "\"stuntMode\"", "\"impactFrames\"", "\"crankSpeed\""})
+  for (const char* field :
+       {"\"speed\"", "\"forwardSpeed\"", "\"heading\"", "\"pitch\"", "\"roll\"", "\"isAirborne\"",
+        "\"stuntMode\"", "\"impactFrames\"", "\"crankSpeed\""})
     EXPECT_THAT(run.lines[3], ::testing::HasSubstr(field));
 }
 
@@ -67,7 +72,8 @@ TEST(RideCommand, RidesATrackFromAnotherContentFolder) {
     { "name": "Ground", "position": [0, -0.5, 0],
       "components": [ { "type": "BoxCollider", "fields": { "size": [200, 1, 200] } } ] },
     { "name": "Start", "position": [0, 0.02, 0] } ] })");
-  ProgramRun run = RideWith("--content " + content.root().string() + " --track Plain --bicycle 2 --seconds 2");
+  ProgramRun run =
+      RideWith("--content " + content.root().string() + " --track Plain --bicycle 2 --seconds 2");
   ASSERT_EQ(run.exitCode, 0) << (run.lines.empty() ? "" : run.lines[0]);
   ASSERT_EQ(run.lines.size(), 5u);
   EXPECT_THAT(run.lines[4], ::testing::HasSubstr("\"isAirborne\": false"));

@@ -18,7 +18,8 @@ namespace {
 class SpokesProgram : public ::testing::Test {
  protected:
   SpokesProgram()
-      : data_(std::filesystem::temp_directory_path() / ("spokes-data-" + std::to_string(::getpid()))) {}
+      : data_(std::filesystem::temp_directory_path() /
+              ("spokes-data-" + std::to_string(::getpid()))) {}
   ~SpokesProgram() override { std::filesystem::remove_all(data_); }
   std::string DataDir() const { return " --data-dir " + data_.string(); }
   std::filesystem::path data_;
@@ -28,7 +29,8 @@ TEST_F(SpokesProgram, HeadlessRunOfTheFirstSceneExitsCleanlyAndKeepsItsSaves) {
   auto run = RunSpokes("--headless --scene Splash --frames 120" + DataDir());
   EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
   EXPECT_TRUE(std::filesystem::exists(data_ / "prefs.db"));
-  EXPECT_EQ(RunSpokes("--headless --seconds 1" + DataDir()).exitCode, 0) << "the first scene by default";
+  EXPECT_EQ(RunSpokes("--headless --seconds 1" + DataDir()).exitCode, 0)
+      << "the first scene by default";
 }
 
 TEST_F(SpokesProgram, UnknownSceneAndBadArgumentsExitWithCodeTwo) {
@@ -62,8 +64,9 @@ TEST_F(SpokesProgram, ValuesThatMeanNothingExitWithCodeTwoNamingTheOption) {
   for (const Case& c : cases) {
     // No display either: a check that waited for the window would fail with another message.
     const std::string arguments = c.arguments;
-    auto run = RunSpokes(arguments + (arguments.find("--data-dir") == std::string::npos ? DataDir() : ""),
-                         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60");
+    auto run =
+        RunSpokes(arguments + (arguments.find("--data-dir") == std::string::npos ? DataDir() : ""),
+                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60");
     EXPECT_EQ(run.exitCode, 2) << c.arguments << ": " << ::testing::PrintToString(run.lines);
     EXPECT_THAT(::testing::PrintToString(run.lines), HasSubstr(c.says)) << c.arguments;
   }
@@ -81,7 +84,8 @@ TEST_F(SpokesProgram, AFifoNamedLikeTheStoreDoesNotBlockTheStart) {
 
 TEST_F(SpokesProgram, WindowWithoutADisplaySaysSoInsteadOfRunningInvisibly) {
   // The child gets no display and no offscreen driver, whatever this process has.
-  auto run = RunSpokes("--frames 5" + DataDir() + " </dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  auto run = RunSpokes("--frames 5" + DataDir() + " </dev/null",
+                       "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_THAT(::testing::PrintToString(run.lines), HasSubstr("no display"));
 }

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "core/DatabaseManager.h"
 #include "core/Data_Container.h"
+#include "core/DatabaseManager.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/SoundManager.h"
 #include "engine/core/Engine.h"
@@ -16,7 +16,9 @@ using namespace spokes;
 
 namespace {
 
-std::filesystem::path ContentRoot() { return std::filesystem::path(SPOKES_SOURCE_DIR) / "content"; }
+std::filesystem::path ContentRoot() {
+  return std::filesystem::path(SPOKES_SOURCE_DIR) / "content";
+}
 
 TEST(ContentScenes, EverySceneFileLoadsWithoutErrors) {
   Content::SetRoot(ContentRoot());

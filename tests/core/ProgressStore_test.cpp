@@ -4,8 +4,8 @@
 #include <functional>
 #include <thread>
 
-#include "core/DatabaseManager.h"
 #include "core/Data_Container.h"
+#include "core/DatabaseManager.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/PrefKeys.h"
 #include "engine/core/Engine.h"
@@ -57,12 +57,14 @@ TEST_F(ProgressStoreTest, SelectionsAndUnlocksGoToTheirKeys) {
   const std::vector<Case> cases = {
       {[&](int i) { d.SetCurrentMode(i); }, [&] { return d.GetCurrentMode(); }, "Mode"},
       {[&](int i) { d.SetCurrentLevel(i); }, [&] { return d.GetCurrentLevel(); }, "CurrentLevel"},
-      {[&](int i) { d.SetCurrentVehicle(i); }, [&] { return d.GetCurrentVehicle(); }, "CurrentVehicle"},
-      {[&](int i) { d.SetStuntsLevelsUnlocked(i); }, [&] { return d.GetStuntsLevelsUnlocked(); }, "LevelsUnlocked"},
+      {[&](int i) { d.SetCurrentVehicle(i); }, [&] { return d.GetCurrentVehicle(); },
+       "CurrentVehicle"},
+      {[&](int i) { d.SetStuntsLevelsUnlocked(i); }, [&] { return d.GetStuntsLevelsUnlocked(); },
+       "LevelsUnlocked"},
       {[&](int i) { d.SetLevelsUnlockedOffRoad(i); }, [&] { return d.GetLevelsUnlockedOffRoad(); },
        "LevelsUnlockedOffRoad"},
-      {[&](int i) { d.SetLevelsUnlockedOffRoadRacing(i); }, [&] { return d.GetLevelsUnlockedOffRoadRacing(); },
-       "LevelsUnlockedOffRoadRacing"},
+      {[&](int i) { d.SetLevelsUnlockedOffRoadRacing(i); },
+       [&] { return d.GetLevelsUnlockedOffRoadRacing(); }, "LevelsUnlockedOffRoadRacing"},
   };
   int value = 3;
   for (const Case& c : cases) {
@@ -84,16 +86,18 @@ TEST_F(ProgressStoreTest, TheKeyTableHoldsEveryStoredKeyWithItsTypeAndAbsentValu
     const char* stored;
     int absent;
   };
-  for (const IntKey& c : {IntKey{PrefKeys::kMode, "Mode", 0}, IntKey{PrefKeys::kCurrentLevel, "CurrentLevel", 0},
-                          IntKey{PrefKeys::kCurrentVehicle, "CurrentVehicle", 0},
-                          IntKey{PrefKeys::kLevelsUnlocked, "LevelsUnlocked", 0},
-                          IntKey{PrefKeys::kLevelsUnlockedOffRoad, "LevelsUnlockedOffRoad", 0},
-                          IntKey{PrefKeys::kLevelsUnlockedOffRoadRacing, "LevelsUnlockedOffRoadRacing", 0},
-                          IntKey{PrefKeys::kCurrency, "Currency", 0}, IntKey{PrefKeys::kCoins, "Coins", 0},
-                          IntKey{PrefKeys::kControls, "Controls", 0}, IntKey{PrefKeys::kQualityLevel, "QualityLevel", 2},
-                          IntKey{PrefKeys::kPrivacyPolicy, "PrivacyPolicy", 0},
-                          IntKey{PrefKeys::kIsConsentSetted, "IsConsentSetted", 0},
-                          IntKey{PrefKeys::kConsentValue, "ConsentValue", 0}}) {
+  for (const IntKey& c :
+       {IntKey{PrefKeys::kMode, "Mode", 0}, IntKey{PrefKeys::kCurrentLevel, "CurrentLevel", 0},
+        IntKey{PrefKeys::kCurrentVehicle, "CurrentVehicle", 0},
+        IntKey{PrefKeys::kLevelsUnlocked, "LevelsUnlocked", 0},
+        IntKey{PrefKeys::kLevelsUnlockedOffRoad, "LevelsUnlockedOffRoad", 0},
+        IntKey{PrefKeys::kLevelsUnlockedOffRoadRacing, "LevelsUnlockedOffRoadRacing", 0},
+        IntKey{PrefKeys::kCurrency, "Currency", 0}, IntKey{PrefKeys::kCoins, "Coins", 0},
+        IntKey{PrefKeys::kControls, "Controls", 0},
+        IntKey{PrefKeys::kQualityLevel, "QualityLevel", 2},
+        IntKey{PrefKeys::kPrivacyPolicy, "PrivacyPolicy", 0},
+        IntKey{PrefKeys::kIsConsentSetted, "IsConsentSetted", 0},
+        IntKey{PrefKeys::kConsentValue, "ConsentValue", 0}}) {
     EXPECT_EQ(c.key.Get(), c.absent) << c.stored;
     PlayerPrefs::SetInt(c.stored, 7);
     EXPECT_EQ(c.key.Get(), 7) << c.stored << " is read under its stored name, as an int";
@@ -105,7 +109,8 @@ TEST_F(ProgressStoreTest, TheKeyTableHoldsEveryStoredKeyWithItsTypeAndAbsentValu
     const char* stored;
     float absent;
   };
-  for (const FloatKey& c : {FloatKey{PrefKeys::kSound, "Sound", 1.0f}, FloatKey{PrefKeys::kSoundVolume, "SoundVolume", 1.0f}}) {
+  for (const FloatKey& c : {FloatKey{PrefKeys::kSound, "Sound", 1.0f},
+                            FloatKey{PrefKeys::kSoundVolume, "SoundVolume", 1.0f}}) {
     EXPECT_EQ(c.key.Get(), c.absent) << c.stored;
     PlayerPrefs::SetFloat(c.stored, 0.25f);
     EXPECT_EQ(c.key.Get(), 0.25f) << c.stored << " is read under its stored name, as a float";
@@ -114,9 +119,11 @@ TEST_F(ProgressStoreTest, TheKeyTableHoldsEveryStoredKeyWithItsTypeAndAbsentValu
     const IndexedPrefKey<int>& key;
     const char* stored3;
   };
-  for (const IndexedKey& c : {IndexedKey{PrefKeys::kVehicle, "Vehicle3"}, IndexedKey{PrefKeys::kGetWatchVideo, "GetWatchVideo3"},
-                              IndexedKey{PrefKeys::kIsUnlocked, "isUnlocked3"},
-                              IndexedKey{PrefKeys::kIsAchievementClaimed, "isAchievementClaimed3"}}) {
+  for (const IndexedKey& c :
+       {IndexedKey{PrefKeys::kVehicle, "Vehicle3"},
+        IndexedKey{PrefKeys::kGetWatchVideo, "GetWatchVideo3"},
+        IndexedKey{PrefKeys::kIsUnlocked, "isUnlocked3"},
+        IndexedKey{PrefKeys::kIsAchievementClaimed, "isAchievementClaimed3"}}) {
     EXPECT_EQ(c.key.Get(3), 0) << c.stored3;
     c.key.Set(3, 1);
     EXPECT_EQ(PlayerPrefs::GetInt(c.stored3), 1) << c.stored3;
@@ -156,7 +163,8 @@ TEST_F(ProgressStoreTest, RewardedVideoPaysByIdAndTheIdIsNotReset) {
     int id;
     int paid;
   };
-  for (Case c : {Case{999, 1000}, Case{9999, 1000}, Case{0, 0}, Case{1, 0}, Case{-5, 0}, Case{1000, 0}}) {
+  for (Case c :
+       {Case{999, 1000}, Case{9999, 1000}, Case{0, 0}, Case{1, 0}, Case{-5, 0}, Case{1000, 0}}) {
     data->SetCoins(0);
     Data_Container::currentRewardedAdId = c.id;
     data->RewardedAdWatched();
@@ -216,7 +224,11 @@ TEST_F(ProgressStoreTest, TimedRewardIsLoggedAtErrorLevelAndPaysNothing) {
 TEST_F(ProgressStoreTest, RewardQueuedFromAnotherThreadPaysOnTheMainThread) {
   Data_Container::currentRewardedAdId = 999;
   Ref<Data_Container> live = data;
-  std::thread adNetwork([live] { MainThreadDispatcher::Enqueue([live] { if (live) live->RewardedAdWatched(); }); });
+  std::thread adNetwork([live] {
+    MainThreadDispatcher::Enqueue([live] {
+      if (live) live->RewardedAdWatched();
+    });
+  });
   adNetwork.join();
   EXPECT_EQ(data->Coins(), 0);
   engine.Frame(1.0 / 60);
@@ -242,7 +254,7 @@ TEST(SingletonRule, SecondCopyInALoadedSceneLosesItsComponentAndTheSurvivorIsFou
   engine.Frame(1.0 / 60);
   EXPECT_EQ(FindObjectsOfType<Data_Container>().size(), 1u);  // the copy's component is gone
   EXPECT_EQ(Data_Container::registered(), nullptr);  // its removal cleared the registration
-  EXPECT_EQ(Data_Container::Instance(), first);       // and the survivor is found again
+  EXPECT_EQ(Data_Container::Instance(), first);      // and the survivor is found again
   EXPECT_EQ(DatabaseManager::instance.get(), first->GetComponent<DatabaseManager>());
   PlayerPrefs::Close();
 }

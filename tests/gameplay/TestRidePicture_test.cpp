@@ -10,9 +10,9 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/WindowedBackend.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/GameSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/runtime/GameSystems.h"
 #include "gameplay/TestRide.h"
 
 using namespace spokes;
@@ -40,7 +40,8 @@ TEST(TestRidePicture, TheRideShowsSkyAboveGroundBelowAndTheBicycleInTheMiddle) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Content::SetRoot(std::filesystem::path(SPOKES_SOURCE_DIR) / "content");
   PlayerPrefs::OpenInMemory();
-  const auto shot = std::filesystem::temp_directory_path() / ("ride-" + std::to_string(::getpid()) + ".png");
+  const auto shot =
+      std::filesystem::temp_directory_path() / ("ride-" + std::to_string(::getpid()) + ".png");
   {
     Engine engine;
     engine.AddSystem(std::make_unique<InputSystem>());
@@ -77,7 +78,8 @@ TEST(TestRidePicture, TheRideShowsSkyAboveGroundBelowAndTheBicycleInTheMiddle) {
   EXPECT_LT(Share(px, w, h, 0.3f, 0.08f, 0.7f, 0.2f, grass), 0.05f) << "no ground in the sky";
   // The bicycle's red frame, seen from behind in the middle of the picture.
   EXPECT_GT(Share(px, w, h, 0.45f, 0.4f, 0.55f, 0.75f, red), 0.01f);
-  EXPECT_LT(Share(px, w, h, 0.05f, 0.5f, 0.3f, 0.68f, red), 0.01f) << "red only where the bicycle is";
+  EXPECT_LT(Share(px, w, h, 0.05f, 0.5f, 0.3f, 0.68f, red), 0.01f)
+      << "red only where the bicycle is";
   stbi_image_free(px);
 }
 

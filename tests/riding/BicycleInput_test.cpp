@@ -188,7 +188,8 @@ TEST(BicycleStart, EmptiesTheRecordingUnlessItIsToBePlayedBack) {
     EXPECT_EQ(w.bicyclePositionTransform.size(), c.samplesAfterFirstFrame) << state;
     EXPECT_EQ(w.movementInstructionSet.size(), c.samplesAfterFirstFrame) << state;
     EXPECT_EQ(w.bHopInstructionSet.size(), c.samplesAfterFirstFrame) << state;
-    const bool oldKept = !w.bicyclePositionTransform.empty() && w.bicyclePositionTransform[0] == marker;
+    const bool oldKept =
+        !w.bicyclePositionTransform.empty() && w.bicyclePositionTransform[0] == marker;
     EXPECT_EQ(oldKept, c.oldKept) << state;
   }
 }

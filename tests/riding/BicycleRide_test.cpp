@@ -57,7 +57,8 @@ TEST_P(BicycleRide, BackwardBrakesToAStopThenRollsBackSlowly) {
   // The reverse push acts only below reversingSpeed; the step that crosses it may carry the
   // bicycle a push or two beyond.
   float mass = 0;
-  for (Rigidbody* body : bike().gameObject()->GetComponentsInChildren<Rigidbody>()) mass += body->mass();
+  for (Rigidbody* body : bike().gameObject()->GetComponentsInChildren<Rigidbody>())
+    mass += body->mass();
   const float pushPerStep = 0.5f * bike().accelerationCurve.Evaluate(-1) * 0.02f / mass;
   const float limit = bike().reversingSpeed;
   float fastestBack = 0;
@@ -146,7 +147,8 @@ struct Flight {
   void Watch(const RideSample& s) {
     if (s.isAirborne && s.impactFrames == 0) airborne = true;
     if (airborne && landed < 0 && s.impactFrames > 0) landed = s.time;
-    if (landed >= 0 && rollAfterTwoSeconds == 1000 && s.time >= landed + 2) rollAfterTwoSeconds = s.roll;
+    if (landed >= 0 && rollAfterTwoSeconds == 1000 && s.time >= landed + 2)
+      rollAfterTwoSeconds = s.roll;
   }
 };
 
@@ -205,8 +207,10 @@ TEST_P(BicycleRide, LongJumpSwitchesToStuntModeWhereTheInputsSpinTheBicycle) {
 float GroundBelow(const Vector3& p, const BicycleController& bike) {
   RaycastHit hit{};
   RaycastFilter filter;
-  for (Rigidbody* body : bike.gameObject()->GetComponentsInChildren<Rigidbody>()) filter.ignoreBodies.push_back(body);
-  if (!Physics::Raycast(p + Vector3(0, 50, 0), Vec3::down, hit, Mathf::kInfinity, filter)) return -1e9f;
+  for (Rigidbody* body : bike.gameObject()->GetComponentsInChildren<Rigidbody>())
+    filter.ignoreBodies.push_back(body);
+  if (!Physics::Raycast(p + Vector3(0, 50, 0), Vec3::down, hit, Mathf::kInfinity, filter))
+    return -1e9f;
   return hit.point.y;
 }
 
@@ -220,8 +224,8 @@ TEST_P(BicycleRide, AKilometreAtTopSpeedOverTheBumpyFieldStaysFiniteAndAboveGrou
     ride.Frame();
     ++frames;
     const RideSample s = ride.Sample();
-    finite = std::isfinite(s.position.x) && std::isfinite(s.position.y) && std::isfinite(s.position.z) &&
-             std::isfinite(s.speed) && std::isfinite(s.heading);
+    finite = std::isfinite(s.position.x) && std::isfinite(s.position.y) &&
+             std::isfinite(s.position.z) && std::isfinite(s.speed) && std::isfinite(s.heading);
     travelled += glm::length(s.position - last);
     last = s.position;
     for (const Ref<GameObject>& wheel : {bike().fPhysicsWheel, bike().rPhysicsWheel}) {
@@ -240,7 +244,9 @@ TEST_P(BicycleRide, TheSameScriptGivesTheSameReport) {
   auto report = [&](RideSimulation& r) {
     std::string error;
     auto parsed = RideScript::Parse(script, error);
-    EXPECT_TRUE(parsed && r.LoadTrack("TrackBumpy", error) && r.AddRider(GetParam(), *parsed, error)) << error;
+    EXPECT_TRUE(parsed && r.LoadTrack("TrackBumpy", error) &&
+                r.AddRider(GetParam(), *parsed, error))
+        << error;
     std::vector<RideSample> lines;
     for (int i = 1; i <= 14 * kFramesPerSecond; ++i) {
       r.Frame();

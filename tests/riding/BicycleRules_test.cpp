@@ -50,10 +50,10 @@ struct PedalCase {
 TEST(BicycleRules, PedallingAdvancesTheCrankByTheRootOfTheWheelTurn) {
   const PedalCase cases[] = {
       {0.0f, 1.0f, 10.0f, 0.0f, 4.0f, std::sqrt(40.0f)},
-      {0.0f, 0.25f, 0.0f, 16.0f, 1.0f, 2.0f},     // direction of the turn does not matter
-      {358.0f, 1.0f, 100.0f, 0.0f, 1.0f, 8.0f},   // wraps past 360
-      {50.0f, 1.0f, 359.0f, 1.0f, 2.0f, 52.0f},   // shortest way across 0: 2 degrees
-      {50.0f, 0.0f, 90.0f, 0.0f, 5.0f, 50.0f},    // no input, no turn
+      {0.0f, 0.25f, 0.0f, 16.0f, 1.0f, 2.0f},    // direction of the turn does not matter
+      {358.0f, 1.0f, 100.0f, 0.0f, 1.0f, 8.0f},  // wraps past 360
+      {50.0f, 1.0f, 359.0f, 1.0f, 2.0f, 52.0f},  // shortest way across 0: 2 degrees
+      {50.0f, 0.0f, 90.0f, 0.0f, 5.0f, 50.0f},   // no input, no turn
   };
   for (const auto& c : cases)
     EXPECT_NEAR(PedalCrank(c.crank, c.accel, c.now, c.last, c.pedalingSpeed), c.expected, 1e-4f)
@@ -106,8 +106,7 @@ TEST(BicycleRules, ImpactNeedsASharpUpwardChangeRightAfterFalling) {
       {0, 200, -5, 0},    // above 200 strictly
       {10, 250, -5, 30},  // a new impact restarts the window
       {30, 0, 0, 15},     // counting down is clamped to 15
-      {1, 0, 0, 0},
-      {0, 0, 0, 0},
+      {1, 0, 0, 0},      {0, 0, 0, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(NextImpactFrames(c.frames, c.decel, c.lastDecel), c.expected)
@@ -132,8 +131,9 @@ TEST(BicycleRules, SpringSquashesOnlyForSwingArmPitchesBetweenZeroAndTwenty) {
     float y;
   };
   const Case cases[] = {
-      {10, true, 0.7f}, {19.9f, true, 1.2f - 0.995f}, {0.5f, true, 1.175f},
-      {0, false, 0},    {20, false, 0},               {25, false, 0},
+      {10, true, 0.7f},     {19.9f, true, 1.2f - 0.995f},
+      {0.5f, true, 1.175f}, {0, false, 0},
+      {20, false, 0},       {25, false, 0},
       {350, false, 0},
   };
   for (const auto& c : cases) {

@@ -42,7 +42,7 @@ TEST(InputRules, RecorderRoundsPositionsToHundredthsWithHalvesToEven) {
   struct Case {
     float in, out;
   };
-  const Case cases[] = {{1.234f, 1.23f}, {1.236f, 1.24f}, {0.125f, 0.12f}, {0.375f, 0.38f},
+  const Case cases[] = {{1.234f, 1.23f},   {1.236f, 1.24f},   {0.125f, 0.12f}, {0.375f, 0.38f},
                         {-0.125f, -0.12f}, {-7.891f, -7.89f}, {2, 2}};
   for (const auto& c : cases) {
     Vector3 r = RoundToHundredths({c.in, c.in, c.in});
@@ -58,8 +58,8 @@ TEST(InputRules, RecordingKeepsOneSamplePerFrameIncrement) {
     int increment;
     bool records;
   };
-  const Case cases[] = {{0, 3, true},  {3, 3, true}, {4, 3, false}, {5, 3, false},
-                        {7, 1, true},  {7, 0, true},  {6, -2, true}};
+  const Case cases[] = {{0, 3, true}, {3, 3, true}, {4, 3, false}, {5, 3, false},
+                        {7, 1, true}, {7, 0, true}, {6, -2, true}};
   for (const auto& c : cases)
     EXPECT_EQ(IsRecordingFrame(c.frame, c.increment), c.records)
         << "frame " << c.frame << " every " << c.increment;
@@ -73,11 +73,16 @@ TEST(InputRules, PlaybackIndexesByFrameCounterAndStopsBeforeTheLastSample) {
     std::optional<size_t> index;
   };
   const Case cases[] = {
-      {0, 1, 5, 0},  {3, 1, 5, 3},  {4, 1, 5, std::nullopt},   // the last sample is never played
-      {9, 3, 5, 3},  {11, 3, 5, 3}, {12, 3, 5, std::nullopt},  // frame / increment
-      {100, 1, 500, 100},                                      // frames before the ride count
-      {0, 1, 1, std::nullopt}, {0, 1, 0, std::nullopt},        // nothing to play
-      {4, 0, 10, 4},                                           // increment below 1 counts as 1
+      {0, 1, 5, 0},
+      {3, 1, 5, 3},
+      {4, 1, 5, std::nullopt},  // the last sample is never played
+      {9, 3, 5, 3},
+      {11, 3, 5, 3},
+      {12, 3, 5, std::nullopt},  // frame / increment
+      {100, 1, 500, 100},        // frames before the ride count
+      {0, 1, 1, std::nullopt},
+      {0, 1, 0, std::nullopt},  // nothing to play
+      {4, 0, 10, 4},            // increment below 1 counts as 1
   };
   for (const auto& c : cases)
     EXPECT_EQ(PlaybackSampleIndex(c.frame, c.increment, c.samples), c.index)

@@ -13,11 +13,16 @@ TEST(RideScript, HoldsEachStepsButtonsFromItsTimeUntilTheNext) {
     double time;
     unsigned buttons;
   };
-  const Case cases[] = {{0, kRideForward},     {3.99, kRideForward}, {4, kRideForward | kRideRight},
-                        {8, kRideBackward},    {11.5, kRideBackward}, {12, 0},
+  const Case cases[] = {{0, kRideForward},
+                        {3.99, kRideForward},
+                        {4, kRideForward | kRideRight},
+                        {8, kRideBackward},
+                        {11.5, kRideBackward},
+                        {12, 0},
                         {100, 0}};
   for (const auto& c : cases)
-    EXPECT_EQ(script->ButtonsAt(c.time), c.buttons) << RideButtonNames(c.buttons) << " at " << c.time;
+    EXPECT_EQ(script->ButtonsAt(c.time), c.buttons)
+        << RideButtonNames(c.buttons) << " at " << c.time;
 }
 
 TEST(RideScript, NothingIsHeldBeforeTheFirstStepOrInAnEmptyScript) {

@@ -27,7 +27,9 @@ class TempContent {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
-  void Scene(const std::string& name, const std::string& text) { Write("scenes/" + name + ".json", text); }
+  void Scene(const std::string& name, const std::string& text) {
+    Write("scenes/" + name + ".json", text);
+  }
   void Template(const std::string& path, const std::string& text) {
     Write("resources/" + path + ".json", text);
   }

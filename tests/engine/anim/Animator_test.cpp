@@ -20,8 +20,8 @@
 namespace spokes {
 namespace {
 
-ClipTrack Track(const std::string& bone, const std::string& property, const std::string& interpolation,
-                std::vector<std::pair<float, Vector3>> keys) {
+ClipTrack Track(const std::string& bone, const std::string& property,
+                const std::string& interpolation, std::vector<std::pair<float, Vector3>> keys) {
   ClipTrack t{bone, property, interpolation, {}};
   for (auto& [time, value] : keys) t.keys.push_back({time, value, {0, 0, 0}, {0, 0, 0}});
   return t;
@@ -40,12 +40,13 @@ TEST(AnimationClip, SamplesLinearSmoothAndTangentTracks) {
     float time;
     float x;
   } cases[] = {
-      {0, 0.25f, 0.5f}, {0, -1, 0}, {0, 5, 2},       // linear, held before and after the keys
-      {1, 1, 1},        {1, 0.5f, 0.625f},            // smooth passes its keys, eases between
-      {2, 0.1f, 0.271f},                              // leaves the first key at slope 3
+      {0, 0.25f, 0.5f},  {0, -1, 0},        {0, 5, 2},  // linear, held before and after the keys
+      {1, 1, 1},         {1, 0.5f, 0.625f},             // smooth passes its keys, eases between
+      {2, 0.1f, 0.271f},                                // leaves the first key at slope 3
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(clip->Sample(c.track, c.time).x, c.x, 0.01f) << "track " << c.track << " at " << c.time;
+    EXPECT_NEAR(clip->Sample(c.track, c.time).x, c.x, 0.01f)
+        << "track " << c.track << " at " << c.time;
   EXPECT_FLOAT_EQ(clip->Sample(0, 0.5f).y, 2);
 }
 
@@ -74,8 +75,8 @@ class AnimatorTest : public ::testing::Test {
     GameObject* graph = GameObject::Create("Graph");
     graph->SetActive(false);
     controller = graph->AddComponent<AnimatorController>();
-    controller->parameters = {{"Speed", "float", 0, false}, {"Held", "bool", 0, false},
-                              {"Jump", "trigger", 0, false}};
+    controller->parameters = {
+        {"Speed", "float", 0, false}, {"Held", "bool", 0, false}, {"Jump", "trigger", 0, false}};
     controller->states = {{"Idle", idle, 1}, {"Turn", turn, 1}, {"Hop", hop, 1}};
     controller->transitions = {
         {"Idle", "Turn", 0.5f, false, 1, {{"Speed", "greater", 1}}},
@@ -165,7 +166,8 @@ TEST_F(AnimatorTest, BonesGetTheirPoseBackEveryFrameSoConstraintsNeverAccumulate
   bone->transform()->SetLocalPosition({5, 5, 5});
   Frames(1);
   EXPECT_NEAR(Yaw(), 0, 1e-3f);
-  EXPECT_EQ(bone->transform()->localPosition(), Vector3(0, 1, 0)) << "rest position, no track moves it";
+  EXPECT_EQ(bone->transform()->localPosition(), Vector3(0, 1, 0))
+      << "rest position, no track moves it";
 }
 
 TEST_F(AnimatorTest, TimeStandsStillWhilePausedAndRepeatsExactlyAtAFixedFrameTime) {
@@ -224,15 +226,18 @@ TEST_F(AnimatorTest, AnimationRunsAfterUpdateAndConstraintsBeforeEveryLateUpdate
   probe->update = [&] { yawInUpdate.push_back(Yaw()); };
   probe->late = [&] {
     yawInLateUpdate.push_back(Yaw());
-    missInLateUpdate.push_back(glm::distance(c->transform()->position(), target->transform()->position()));
+    missInLateUpdate.push_back(
+        glm::distance(c->transform()->position(), target->transform()->position()));
   };
   Frames(1);
   animator->SetFloat("Speed", 2);
   Frames(20);
   for (size_t i = 2; i < yawInUpdate.size(); ++i) {
-    EXPECT_LT(yawInUpdate[i], yawInLateUpdate[i] - 1) << "frame " << i << ": the blend advanced after Update";
+    EXPECT_LT(yawInUpdate[i], yawInLateUpdate[i] - 1)
+        << "frame " << i << ": the blend advanced after Update";
     EXPECT_NEAR(yawInUpdate[i], yawInLateUpdate[i - 1], 1e-3f);
-    EXPECT_LT(missInLateUpdate[i], 1e-3f) << "frame " << i << ": LateUpdate sees the constrained pose";
+    EXPECT_LT(missInLateUpdate[i], 1e-3f)
+        << "frame " << i << ": LateUpdate sees the constrained pose";
   }
 }
 
@@ -240,10 +245,12 @@ TEST(AnimatorFiles, ABadGraphOrClipIsReportedNamingTheObjectAndField) {
   Engine engine;
   engine.CreateScene("Files");
   test::TempContent content;
-  content.Template("Clips/Lean", R"({"objects": [{"name": "Lean", "components": [{"type": "AnimationClip",
+  content.Template("Clips/Lean",
+                   R"({"objects": [{"name": "Lean", "components": [{"type": "AnimationClip",
       "fields": {"length": 1, "tracks": [{"bone": "Hips", "property": "rotaton", "keys": [{"time": 0, "value": [1, 2, 3]}]},
                                          {"bone": "Hipz", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}]}]}}]}]})");
-  content.Template("Graph", R"({"objects": [{"name": "Graph", "components": [{"type": "AnimatorController",
+  content.Template("Graph",
+                   R"({"objects": [{"name": "Graph", "components": [{"type": "AnimatorController",
       "fields": {"parameters": [{"name": "Speed", "type": "float"}],
                  "states": [{"name": "Lean", "clip": {"template": "Clips/Lean"}}],
                  "transitions": [{"from": "Lean", "to": "Ride", "conditions": [{"parameter": "Sped", "mode": "greater"}]},
@@ -258,11 +265,14 @@ TEST(AnimatorFiles, ABadGraphOrClipIsReportedNamingTheObjectAndField) {
   engine.Frame(0.02);
   EXPECT_FALSE(animator->ready());
   const std::string where = "Animator on 'Rider(Clone)', controller 'Graph': ";
-  EXPECT_TRUE(errors.Contains(where + "field 'states[0].clip': clip 'Lean', field 'tracks[0].property': 'rotaton'"));
+  EXPECT_TRUE(errors.Contains(
+      where + "field 'states[0].clip': clip 'Lean', field 'tracks[0].property': 'rotaton'"));
   EXPECT_TRUE(errors.Contains(where + "field 'transitions[0].to': no state 'Ride'"));
   EXPECT_TRUE(errors.Contains(where + "field 'transitions[0].conditions[0]': no parameter 'Sped'"));
-  EXPECT_TRUE(errors.Contains(where + "field 'transitions[1].conditions[0]': mode 'if' does not fit parameter 'Speed'"));
-  EXPECT_TRUE(errors.Contains(where + "clip 'Lean', field 'tracks[1].bone': no bone 'Hipz' below 'Rider(Clone)'"));
+  EXPECT_TRUE(errors.Contains(
+      where + "field 'transitions[1].conditions[0]': mode 'if' does not fit parameter 'Speed'"));
+  EXPECT_TRUE(errors.Contains(
+      where + "clip 'Lean', field 'tracks[1].bone': no bone 'Hipz' below 'Rider(Clone)'"));
   const size_t reported = errors.entries().size();
   engine.Frame(0.02);
   EXPECT_EQ(errors.entries().size(), reported) << "reported once";
@@ -286,4 +296,5 @@ TEST_F(AnimatorTest, ClipEventsCallTheirOperationOncePerPassOfTheirTime) {
 }  // namespace
 }  // namespace spokes
 
-SPOKES_REGISTER_COMPONENT(spokes::EventCounter, [](auto& b) { b.Method("Step", &spokes::EventCounter::Step); });
+SPOKES_REGISTER_COMPONENT(spokes::EventCounter,
+                          [](auto& b) { b.Method("Step", &spokes::EventCounter::Step); });

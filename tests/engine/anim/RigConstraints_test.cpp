@@ -104,7 +104,10 @@ TEST_F(RigTest, WeightsOutsideZeroToOneAreClamped) {
   TwoBoneIKConstraint* ik = Leg();
   struct Case {
     float set, expected;
-  } cases[] = {{1.7f, 1}, {-0.3f, 0}, {0.25f, 0.25f}, {std::numeric_limits<float>::quiet_NaN(), 0},
+  } cases[] = {{1.7f, 1},
+               {-0.3f, 0},
+               {0.25f, 0.25f},
+               {std::numeric_limits<float>::quiet_NaN(), 0},
                {std::numeric_limits<float>::infinity(), 1}};
   for (const Case& c : cases) {
     ik->SetWeight(c.set);

@@ -215,7 +215,8 @@ TEST(MainThreadQueue, ManyThreadsPostWhileFramesRunEachActionRunsOnceOnTheMainTh
         });
     });
   bool joined = false;
-  for (int frame = 0; frame < 100000 && !(joined && engine.mainThreadQueue().pending() == 0); ++frame) {
+  for (int frame = 0; frame < 100000 && !(joined && engine.mainThreadQueue().pending() == 0);
+       ++frame) {
     engine.Frame(1.0 / 60);
     if (!joined && frame > 10) {
       for (auto& th : threads) th.join();

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "tests/support/HookLog.h"
 #include "engine/log/LogCapture.h"
+#include "tests/support/HookLog.h"
 
 using namespace spokes;
 using spokes::test::HookLogEntries;
@@ -48,9 +48,9 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderOverSeveralFrames) {
   engine.Frame(0.01);  // no fixed step this frame
   EXPECT_THAT(TakeLog(), ElementsAre("a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
   engine.Frame(0.03);  // 0.04 accumulated: two fixed steps
-  EXPECT_THAT(TakeLog(), ElementsAre("a.FixedUpdate", "b.FixedUpdate", "a.FixedUpdate",
-                                     "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
-                                     "b.LateUpdate"));
+  EXPECT_THAT(TakeLog(),
+              ElementsAre("a.FixedUpdate", "b.FixedUpdate", "a.FixedUpdate", "b.FixedUpdate",
+                          "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedInactiveWakesOnFirstActivationOnly) {

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/log/LogCapture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/log/LogCapture.h"
 
 namespace spokes {
 namespace {
@@ -279,7 +279,8 @@ TEST(PhysicsWithoutSystem, ComponentsSayWhyTheyDoNothing) {
   LogCapture errors;
   Rigidbody* rb = go->AddComponent<Rigidbody>();
   go->AddComponent<BoxCollider>();
-  EXPECT_TRUE(errors.Contains("Rigidbody on 'Lonely' has no physics: the engine runs without a PhysicsSystem"));
+  EXPECT_TRUE(errors.Contains(
+      "Rigidbody on 'Lonely' has no physics: the engine runs without a PhysicsSystem"));
   EXPECT_TRUE(errors.Contains("BoxCollider on 'Lonely' has no physics"));
   EXPECT_EQ(rb->body(), nullptr);
   rb->AddForce({0, 10, 0});

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/log/LogCapture.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/log/LogCapture.h"
 
 namespace spokes {
 namespace {
@@ -22,7 +22,8 @@ TEST(TerrainCollider, SampledHeightMatchesWhatRaysHitAcrossBothTrianglesOfEachCe
   LogCapture errors;
   auto* terrain = go->AddComponent<TerrainCollider>();
   // Until it has heights, a terrain made in code collides with nothing, and says so.
-  EXPECT_TRUE(errors.Contains("TerrainCollider on 'Terrain': height field resolution 0 is below 2"));
+  EXPECT_TRUE(
+      errors.Contains("TerrainCollider on 'Terrain': height field resolution 0 is below 2"));
   std::vector<float> heights;
   for (int z = 0; z < 9; ++z)
     for (int x = 0; x < 9; ++x)

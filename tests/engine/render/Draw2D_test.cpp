@@ -47,9 +47,10 @@ TEST(Draw2D, RejectsIndicesThatAreNotWholeTrianglesOrPointPastTheVertices) {
     std::vector<uint32_t> indices;
     const char* says;
   };
-  for (const Case& c : {Case{"two indices", {0, 1}, "2 indices do not make whole triangles"},
-                        Case{"index 4 of 4 vertices", {0, 1, 4}, "index 4 points past the 4 vertices"},
-                        Case{"huge index", {0, 1, 0xFFFFFFFFu}, "index 4294967295 points past"}}) {
+  for (const Case& c :
+       {Case{"two indices", {0, 1}, "2 indices do not make whole triangles"},
+        Case{"index 4 of 4 vertices", {0, 1, 4}, "index 4 points past the 4 vertices"},
+        Case{"huge index", {0, 1, 0xFFFFFFFFu}, "index 4294967295 points past"}}) {
     LogCapture errors;
     EXPECT_FALSE(Draw2D::Submit(Quad(), c.indices)) << c.what;
     EXPECT_TRUE(errors.Contains(c.says)) << c.what;

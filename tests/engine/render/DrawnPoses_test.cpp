@@ -30,7 +30,8 @@ struct DrawnPosesTest : ::testing::Test {
 
   void SetUp() override {
     engine.SetActiveScene(scene);
-    GameObject::Create("Camera", &scene)->AddComponent<Camera>();  // a frame is only gathered with one
+    GameObject::Create("Camera", &scene)
+        ->AddComponent<Camera>();  // a frame is only gathered with one
   }
 
   static MeshRenderer* Draw(GameObject* go) {

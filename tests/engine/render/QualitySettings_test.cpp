@@ -44,7 +44,8 @@ TEST(QualitySettings, SelectsLevelsAndRefusesOthers) {
   for (int bad : {-1, 4, 99}) {
     LogCapture errors;
     EXPECT_FALSE(QualitySettings::SetQualityLevel(bad)) << bad;
-    EXPECT_TRUE(errors.Contains("SetQualityLevel(" + std::to_string(bad) + "): levels are 0 to 3")) << bad;
+    EXPECT_TRUE(errors.Contains("SetQualityLevel(" + std::to_string(bad) + "): levels are 0 to 3"))
+        << bad;
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 3) << "the last good level stays";
   }
 }

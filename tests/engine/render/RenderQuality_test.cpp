@@ -88,11 +88,13 @@ TEST_F(RenderQuality, AThinPoleNearTheCameraCastsItsShadowAtMediumAndHigh) {
   frame.camera.rotation = Euler(20, 0, 0);
   frame.light.enabled = true;
   frame.light.direction = glm::normalize(Vector3(0, -0.6f, 1));
-  frame.meshes.push_back({box.get(), &grass,
-                          glm::scale(glm::translate(Matrix4x4(1), {0, -0.1f, 0}), {200, 0.2f, 200})});
+  frame.meshes.push_back(
+      {box.get(), &grass,
+       glm::scale(glm::translate(Matrix4x4(1), {0, -0.1f, 0}), {200, 0.2f, 200})});
   RenderFrame withPole = frame;
-  withPole.meshes.push_back({box.get(), &white,
-                             glm::scale(glm::translate(Matrix4x4(1), {0.5f, 2.5f, -6}), {0.03f, 5, 0.03f})});
+  withPole.meshes.push_back(
+      {box.get(), &white,
+       glm::scale(glm::translate(Matrix4x4(1), {0.5f, 2.5f, -6}), {0.03f, 5, 0.03f})});
   for (int level : {1, 3}) {
     const QualityPreset& quality = QualitySettings::Preset(level);
     Picture open = Draw(frame, quality);

@@ -138,16 +138,18 @@ TEST_F(HostileContentTest, SizeLimitsNameTheFileAndThePlace) {
   const size_t longest = ContentLimits::kMaxArrayLength;
   content.Scene("LongArray", OneObject(R"({"samples": [)" + Repeat("0,", longest) + "0]}"));
   EXPECT_FALSE(SceneManager::LoadScene("LongArray"));
-  EXPECT_THAT(SceneManager::LastError(),
-              HasSubstr("LongArray.json: at objects[0].components[0].fields.samples: an array of more "
-                        "than 1100000 elements"));
+  EXPECT_THAT(
+      SceneManager::LastError(),
+      HasSubstr("LongArray.json: at objects[0].components[0].fields.samples: an array of more "
+                "than 1100000 elements"));
 
   std::string many = R"({"objects":[)" + Repeat(R"({"name":"o"},)", ContentLimits::kMaxObjects) +
                      R"({"name":"one too many"}]})";
   content.Scene("Crowded", many);
   EXPECT_FALSE(SceneManager::LoadScene("Crowded"));
-  EXPECT_THAT(SceneManager::LastError(),
-              HasSubstr("Crowded.json: object 'one too many': more than 20000 objects in one file"));
+  EXPECT_THAT(
+      SceneManager::LastError(),
+      HasSubstr("Crowded.json: object 'one too many': more than 20000 objects in one file"));
   EXPECT_EQ(GameObject::Find("o"), nullptr);
 
   content.Scene("Huge", OneObject("{}") + std::string(ContentLimits::kMaxDocumentBytes, ' '));
@@ -184,7 +186,8 @@ TEST_F(HostileContentTest, NumbersOutOfRangeForTheirFieldAreErrorsNotUndefinedCa
   EXPECT_FALSE(SceneManager::LoadScene("Pose"));
   EXPECT_THAT(SceneManager::LastError(), HasSubstr("object 'A': \"position\" must be [x, y, z]"));
 
-  content.Scene("Edges", OneObject(R"({"count": -2147483648, "speed": 3.4e38, "cell": [2147483647, 4.0]})"));
+  content.Scene("Edges",
+                OneObject(R"({"count": -2147483648, "speed": 3.4e38, "cell": [2147483647, 4.0]})"));
   ASSERT_TRUE(SceneManager::LoadScene("Edges")) << SceneManager::LastError();
   auto* s = GameObject::Find("A")->GetComponent<Sturdy>();
   EXPECT_EQ(s->count, -2147483647 - 1);
@@ -206,18 +209,22 @@ TEST_F(HostileContentTest, TemplatesThatNameThemselvesAreRefused) {
   EXPECT_TRUE(errors.Contains("the template names itself ('Loop/Self' -> 'Loop/Self')"));
 
   EXPECT_EQ(Resources::Load("Loop/Ping"), nullptr);
-  EXPECT_TRUE(errors.Contains("the template names itself ('Loop/Ping' -> 'Loop/Pong' -> 'Loop/Ping')"));
+  EXPECT_TRUE(
+      errors.Contains("the template names itself ('Loop/Ping' -> 'Loop/Pong' -> 'Loop/Ping')"));
   EXPECT_EQ(Resources::Load("Loop/Pong"), nullptr);
 
   content.Scene("UsesLoop", naming("Loop/Ping"));
   EXPECT_FALSE(SceneManager::LoadScene("UsesLoop"));
-  EXPECT_THAT(SceneManager::LastError(), HasSubstr("field 'prefab': template 'Loop/Ping' could not be loaded"));
+  EXPECT_THAT(SceneManager::LastError(),
+              HasSubstr("field 'prefab': template 'Loop/Ping' could not be loaded"));
 }
 
 TEST_F(HostileContentTest, ALongChainOfTemplatesIsCutAtTheLimitWithoutSpoilingItsLinks) {
   const int links = ContentLimits::kMaxTemplateChain + 4;
   for (int i = 0; i < links; ++i) {
-    std::string next = i + 1 < links ? R"({"prefab": {"template": "Chain/)" + std::to_string(i + 1) + R"("}})" : "{}";
+    std::string next = i + 1 < links
+                           ? R"({"prefab": {"template": "Chain/)" + std::to_string(i + 1) + R"("}})"
+                           : "{}";
     content.Template("Chain/" + std::to_string(i), OneObject(next));
   }
   LogCapture errors;
@@ -231,7 +238,8 @@ TEST_F(HostileContentTest, AFailedLoadIsRememberedAndReportedOnce) {
   content.Write("materials/Heavy.json", R"({"color": [)" + Repeat("0.5,", 99'999) + "1]}");
   std::string renderers;
   for (int i = 0; i < 56; ++i)
-    renderers += std::string(i ? "," : "") + R"({"name":"R","components":[{"type":"Sturdy","fields":{"material":"Heavy"}}]})";
+    renderers += std::string(i ? "," : "") +
+                 R"({"name":"R","components":[{"type":"Sturdy","fields":{"material":"Heavy"}}]})";
   content.Scene("Painted", R"({"objects":[)" + renderers + "]}");
   LogCapture errors;
   EXPECT_FALSE(SceneManager::LoadScene("Painted"));
@@ -249,7 +257,9 @@ TEST_F(HostileContentTest, AFailedLoadIsRememberedAndReportedOnce) {
 
 TEST_F(HostileContentTest, AReplacingLoadThatFailsToBuildKeepsTheSceneThatWasShowing) {
   test::HookLogEntries().clear();
-  content.Scene("Shown", R"({"objects":[{"name":"Kept","components":[{"type":"HookLogger","fields":{"label":"kept"}}]}]})");
+  content.Scene(
+      "Shown",
+      R"({"objects":[{"name":"Kept","components":[{"type":"HookLogger","fields":{"label":"kept"}}]}]})");
   content.Scene("Broken", R"({"objects":[{"name":"New","components":[{"type":"Rocket"}]}]})");
   ASSERT_TRUE(SceneManager::LoadScene("Shown"));
   test::HookLogEntries().clear();

@@ -7,13 +7,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/log/LogCapture.h"
 #include "engine/math/Euler.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/HookLog.h"
 #include "tests/support/TempContent.h"
-#include "engine/log/LogCapture.h"
 
 using namespace spokes;
 using ::testing::HasSubstr;
@@ -130,7 +130,7 @@ TEST_F(SceneFilesTest, LoadsObjectsFieldsAndReferences) {
   EXPECT_EQ(std::get<int>(f->arg), 7);
   ASSERT_TRUE(f->prefab);
   EXPECT_EQ(f->prefab.get(), Resources::Load("Things/Coin"));  // loaded once, shared
-  EXPECT_FALSE(f->prefab->activeInHierarchy());  // templates are never awake
+  EXPECT_FALSE(f->prefab->activeInHierarchy());                // templates are never awake
 }
 
 TEST_F(SceneFilesTest, BadFilesNameTheFileTheObjectAndTheField) {
@@ -140,17 +140,23 @@ TEST_F(SceneFilesTest, BadFilesNameTheFileTheObjectAndTheField) {
     const char* expected;
   };
   const Case cases[] = {
-      {"unknown field", R"({"objects":[{"name":"A","components":[{"type":"Fixture","fields":{"sped":1}}]}]})",
+      {"unknown field",
+       R"({"objects":[{"name":"A","components":[{"type":"Fixture","fields":{"sped":1}}]}]})",
        "object 'A', component Fixture: unknown field 'sped'"},
-      {"wrong type", R"({"objects":[{"name":"A","components":[{"type":"Fixture","fields":{"speed":"fast"}}]}]})",
+      {"wrong type",
+       R"({"objects":[{"name":"A","components":[{"type":"Fixture","fields":{"speed":"fast"}}]}]})",
        "object 'A', component Fixture: field 'speed': expected a number"},
-      {"nested field", R"({"objects":[{"name":"A","components":[{"type":"Fixture","fields":{"geometry":{"handles":{"ref":"nope"}}}}]}]})",
+      {"nested field",
+       R"({"objects":[{"name":"A","components":[{"type":"Fixture","fields":{"geometry":{"handles":{"ref":"nope"}}}}]}]})",
        "field 'geometry.handles': no object or component with id 'nope'"},
-      {"list element", R"({"objects":[{"name":"A","components":[{"type":"Fixture","fields":{"points":[[1,2,3],[1,2]]}}]}]})",
+      {"list element",
+       R"({"objects":[{"name":"A","components":[{"type":"Fixture","fields":{"points":[[1,2,3],[1,2]]}}]}]})",
        "field 'points[1]': expected an array of 3 numbers"},
-      {"unknown component", R"({"objects":[{"name":"P","children":[{"name":"B","components":[{"type":"Rocket"}]}]}]})",
+      {"unknown component",
+       R"({"objects":[{"name":"P","children":[{"name":"B","components":[{"type":"Rocket"}]}]}]})",
        "object 'P/B', component Rocket: unknown component type 'Rocket'"},
-      {"ref of the wrong kind", R"({"objects":[{"name":"A","id":"a","components":[{"type":"Fixture","fields":{"partner":{"ref":"b"}}}]},{"name":"B","id":"b"}]})",
+      {"ref of the wrong kind",
+       R"({"objects":[{"name":"A","id":"a","components":[{"type":"Fixture","fields":{"partner":{"ref":"b"}}}]},{"name":"B","id":"b"}]})",
        "field 'partner': the referenced object has no Fixture"},
       {"not json", R"({"objects": [ )", "not valid JSON"},
   };
@@ -188,11 +194,11 @@ TEST_F(SceneFilesTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsOthers) {
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->hasAwoken());  // woken before Instantiate returned
   EXPECT_TRUE(f->isActiveAndEnabled());
-  EXPECT_EQ(f->target.get(), outside);                      // kept
+  EXPECT_EQ(f->target.get(), outside);                                       // kept
   EXPECT_EQ(f->geometry.handles->transform()->parent(), copy->transform());  // remapped
   EXPECT_NE(f->partner.get(), original->partner.get());
   EXPECT_EQ(f->partner->gameObject()->transform()->parent(), copy->transform());
-  EXPECT_EQ(f->prefab.get(), original->prefab.get());       // templates are shared
+  EXPECT_EQ(f->prefab.get(), original->prefab.get());  // templates are shared
   EXPECT_NEAR(copy->transform()->position().x, 10, 1e-6);
   EXPECT_FALSE(copy->transform()->Find("Crank")->gameObject()->activeSelf());
 
@@ -204,9 +210,13 @@ TEST_F(SceneFilesTest, InstantiateRemapsReferencesInsideTheCopyAndKeepsOthers) {
 
 TEST_F(SceneFilesTest, SingleLoadReplacesScenesAndKeepsPersistentObjects) {
   test::HookLogEntries().clear();
-  content.Scene("A", R"({"objects":[{"name":"InA","components":[{"type":"HookLogger","fields":{"label":"a"}}]},
+  content.Scene(
+      "A",
+      R"({"objects":[{"name":"InA","components":[{"type":"HookLogger","fields":{"label":"a"}}]},
                                      {"name":"Keep","components":[{"type":"HookLogger","fields":{"label":"keep"}}]}]})");
-  content.Scene("B", R"({"objects":[{"name":"InB","components":[{"type":"HookLogger","fields":{"label":"b"}}]}]})");
+  content.Scene(
+      "B",
+      R"({"objects":[{"name":"InB","components":[{"type":"HookLogger","fields":{"label":"b"}}]}]})");
   ASSERT_TRUE(SceneManager::LoadScene("A"));
   DontDestroyOnLoad(GameObject::Find("Keep"));
   test::HookLogEntries().clear();

@@ -11,14 +11,16 @@
 #include "gameplay/levels/LevelBuilder.h"
 
 using namespace spokes;
-using ::testing::HasSubstr;
 using nlohmann::json;
+using ::testing::HasSubstr;
 
 namespace {
 
 const std::string kSource = "levels/Test.json";
 
-BuiltLevel Build(const std::string& text) { return BuildLevel(text, "Test", kSource); }
+BuiltLevel Build(const std::string& text) {
+  return BuildLevel(text, "Test", kSource);
+}
 
 std::string Stunt(const std::string& pieces, const std::string& extra = "") {
   return R"({"kind": "stunt", "levelTime": 60)" + extra + R"(, "pieces": [)" + pieces + "]}";
@@ -61,19 +63,23 @@ const json* FindNamed(const json& doc, const std::string& name) {
 }  // namespace
 
 TEST(LevelBuilder, TheSameRecipeAlwaysBuildsTheSameBytes) {
-  const std::string recipe = Course(R"({"type": "kicker", "angle": 20}, {"type": "gap", "length": 4, "drop": 1.5})");
+  const std::string recipe =
+      Course(R"({"type": "kicker", "angle": 20}, {"type": "gap", "length": 4, "drop": 1.5})");
   const BuiltLevel a = Build(recipe), b = Build(recipe);
   ASSERT_TRUE(a.ok) << a.errors.front();
   EXPECT_EQ(a.document, b.document);
-  const std::string track = Offroad(R"(, "mud": [{"at": 0.3}], "crowds": [{"at": 0.5}])", R"(, "height": 8)");
+  const std::string track =
+      Offroad(R"(, "mud": [{"at": 0.3}], "crowds": [{"at": 0.5}])", R"(, "height": 8)");
   const BuiltLevel c = Build(track + ""), d = BuildLevel(track, "Test", kSource);
   ASSERT_TRUE(c.ok) << c.errors.front();
   EXPECT_EQ(c.document, d.document);
 }
 
 TEST(LevelBuilder, ASeedChangesTheSceneryButNotTheCourse) {
-  const BuiltLevel a = Build(Stunt(std::string(kOpening) + ", " + kFinish, R"(, "scatter": 20, "seed": 1)"));
-  const BuiltLevel b = Build(Stunt(std::string(kOpening) + ", " + kFinish, R"(, "scatter": 20, "seed": 2)"));
+  const BuiltLevel a =
+      Build(Stunt(std::string(kOpening) + ", " + kFinish, R"(, "scatter": 20, "seed": 1)"));
+  const BuiltLevel b =
+      Build(Stunt(std::string(kOpening) + ", " + kFinish, R"(, "scatter": 20, "seed": 2)"));
   ASSERT_TRUE(a.ok && b.ok);
   EXPECT_NE(a.document, b.document);
   EXPECT_EQ(json::parse(a.document)["objects"][0]["children"][1],
@@ -81,7 +87,8 @@ TEST(LevelBuilder, ASeedChangesTheSceneryButNotTheCourse) {
 }
 
 TEST(LevelBuilder, AStuntCourseIsOneLevelObjectWithItsStartFinishAndEndCamera) {
-  const BuiltLevel built = Build(Course(R"({"type": "straight", "length": 20, "coins": 3, "checkpoint": true})"));
+  const BuiltLevel built =
+      Build(Course(R"({"type": "straight", "length": 20, "coins": 3, "checkpoint": true})"));
   ASSERT_TRUE(built.ok) << built.errors.front();
   const json doc = json::parse(built.document);
   ASSERT_EQ(doc["objects"].size(), 1u);  // a template has one root
@@ -104,14 +111,16 @@ TEST(LevelBuilder, AStuntCourseIsOneLevelObjectWithItsStartFinishAndEndCamera) {
 
 TEST(LevelBuilder, PiecesFollowOneAnotherLikeTurtleSteps) {
   // A ramp up 2 m then a straight: the finish's deck is 2 m up and 10 + 8 + 6 m ahead.
-  const BuiltLevel built = Build(Course(R"({"type": "ramp", "length": 8, "rise": 2}, {"type": "straight", "length": 6})"));
+  const BuiltLevel built = Build(
+      Course(R"({"type": "ramp", "length": 8, "rise": 2}, {"type": "straight", "length": 6})"));
   ASSERT_TRUE(built.ok) << built.errors.front();
   const RacingNode& last = built.racingLine.nodes.back();
   EXPECT_NEAR(last.position.y, 2, 1e-4);
   // The course starts 4 m behind the origin so the rider stands inside the first piece.
   EXPECT_NEAR(last.position.z, -4 + 10 + 8 + 6 + 12, 1e-3);  // a finish is 12 m long
   // A quarter turn to the right heads the rest of the course along +x.
-  const BuiltLevel turned = Build(Course(R"({"type": "turn", "angle": 90, "radius": 10}, {"type": "straight", "length": 5})"));
+  const BuiltLevel turned = Build(
+      Course(R"({"type": "turn", "angle": 90, "radius": 10}, {"type": "straight", "length": 5})"));
   ASSERT_TRUE(turned.ok) << turned.errors.front();
   const Vector3 end = turned.racingLine.nodes.back().position;
   EXPECT_NEAR(end.x, 10 + 5 + 12, 1e-2);
@@ -121,7 +130,8 @@ TEST(LevelBuilder, PiecesFollowOneAnotherLikeTurtleSteps) {
 TEST(LevelBuilder, AGapAsksForTheTakeOffSpeedBallisticsGives) {
   // From a flat deck a gap of 5 m that drops 1.5 m needs v = L * sqrt(g / 2h) = 9.04 m/s; the
   // line comes in a tenth faster.
-  const BuiltLevel built = Build(Course(R"({"type": "gap", "length": 5, "drop": 1.5}, {"type": "straight", "length": 8})"));
+  const BuiltLevel built = Build(
+      Course(R"({"type": "gap", "length": 5, "drop": 1.5}, {"type": "straight", "length": 8})"));
   ASSERT_TRUE(built.ok) << built.errors.front();
   float fastest = 0;
   for (const RacingNode& n : built.racingLine.nodes) fastest = std::max(fastest, n.speed);
@@ -137,9 +147,11 @@ TEST(LevelBuilder, RefusesCoursesNoBicycleCanRide) {
   const Case cases[] = {
       {"a gap level with its take-off", R"({"type": "gap", "length": 3})",
        "piece 1 (gap): \"length\" cannot be cleared"},
-      {"a gap too long for any bicycle", R"({"type": "kicker", "angle": 10}, {"type": "gap", "length": 30})",
+      {"a gap too long for any bicycle",
+       R"({"type": "kicker", "angle": 10}, {"type": "gap", "length": 30})",
        "piece 2 (gap): \"length\" needs a take-off speed of"},
-      {"a gap after a gap", R"({"type": "gap", "length": 2, "drop": 2}, {"type": "gap", "length": 2, "drop": 2})",
+      {"a gap after a gap",
+       R"({"type": "gap", "length": 2, "drop": 2}, {"type": "gap", "length": 2, "drop": 2})",
        "piece 2 (gap): must follow a piece with a deck"},
       {"a checkpoint in the air", R"({"type": "gap", "length": 2, "drop": 2, "checkpoint": true})",
        "piece 1 (gap): \"checkpoint\" must stand on a deck"},
@@ -162,36 +174,46 @@ TEST(LevelBuilder, BadRecipesNameTheRecipeThePieceAndTheField) {
       {"not json", ": not valid JSON"},
       {"[1, 2]", ": must be a JSON object"},
       {R"({"levelTime": 60, "pieces": []})", ": \"kind\" is missing"},
-      {R"({"kind": "race", "levelTime": 60})", ": \"kind\" must be one of \"stunt\", \"free\", \"offroad\""},
-      {Stunt(kFinish).substr(0, 0) + R"({"kind": "stunt", "pieces": [{"type": "finish"}]})", ": \"levelTime\" is missing"},
+      {R"({"kind": "race", "levelTime": 60})",
+       ": \"kind\" must be one of \"stunt\", \"free\", \"offroad\""},
+      {Stunt(kFinish).substr(0, 0) + R"({"kind": "stunt", "pieces": [{"type": "finish"}]})",
+       ": \"levelTime\" is missing"},
       {Stunt(std::string(kOpening) + R"(, {"type": "straight", "lenght": 5}, )" + kFinish),
        ": piece 1 (straight): \"length\" is missing"},
-      {Stunt(std::string(kOpening) + R"(, {"type": "straight", "length": 5, "lenght": 5}, )" + kFinish),
+      {Stunt(std::string(kOpening) + R"(, {"type": "straight", "length": 5, "lenght": 5}, )" +
+             kFinish),
        ": piece 1 (straight): unknown field \"lenght\""},
       {Stunt(std::string(kOpening) + R"(, {"type": "loop", "length": 5}, )" + kFinish),
        ": piece 1 (loop): \"type\" must be one of"},
-      {Stunt(std::string(kOpening) + R"(, {"type": "ramp", "length": 5, "rise": 1e400}, )" + kFinish),
+      {Stunt(std::string(kOpening) + R"(, {"type": "ramp", "length": 5, "rise": 1e400}, )" +
+             kFinish),
        ": not valid JSON"},
       {Stunt(std::string(kOpening) + R"(, {"type": "ramp", "length": 5, "rise": 4}, )" + kFinish),
        ": piece 1 (ramp): \"rise\" is too steep"},
       {Stunt(std::string(kOpening) + R"(, {"type": "straight", "length": -5}, )" + kFinish),
        ": piece 1 (straight): \"length\" must be a number from 1 to 300"},
-      {Stunt(std::string(kOpening) + R"(, {"type": "straight", "length": 5, "coins": 1000}, )" + kFinish),
+      {Stunt(std::string(kOpening) + R"(, {"type": "straight", "length": 5, "coins": 1000}, )" +
+             kFinish),
        ": piece 1 (straight): \"coins\" must be a whole number from 0 to 40"},
       {Stunt(R"({"type": "ramp", "length": 10, "rise": 1}, )" + std::string(kFinish)),
        ": piece 0 (ramp): the rider starts on the first piece"},
       {Stunt(std::string(kOpening)), ": pieces: the course has no finish"},
       {Stunt(std::string(kOpening) + ", " + kFinish + ", " + kOpening),
        ": piece 2 (straight): comes after the finish"},
-      {Stunt(std::string(kOpening) + ", " + kFinish, R"(, "theme": "lava")"), ": \"theme\" must be one of"},
+      {Stunt(std::string(kOpening) + ", " + kFinish, R"(, "theme": "lava")"),
+       ": \"theme\" must be one of"},
       {Offroad(R"(, "width": 8)").replace(0, 0, ""), ""},  // a good track: no error
-      {Offroad(R"(, "lapTriggers": 100)"), ": track: \"lapTriggers\" must be a whole number from 3 to 32"},
-      {Offroad(R"(, "checkpoints": [1.5])"), ": track: \"checkpoints\" must list fractions of the lap"},
+      {Offroad(R"(, "lapTriggers": 100)"),
+       ": track: \"lapTriggers\" must be a whole number from 3 to 32"},
+      {Offroad(R"(, "checkpoints": [1.5])"),
+       ": track: \"checkpoints\" must list fractions of the lap"},
       {Offroad(R"(, "checkpoints": [0.01])"), ": track: \"checkpoints\": a checkpoint at"},
-      {Offroad(R"(, "mud": [{"at": 0.2, "length": 500}])"), ": track: mud 0: \"length\" must be a number from 2 to 60"},
+      {Offroad(R"(, "mud": [{"at": 0.2, "length": 500}])"),
+       ": track: mud 0: \"length\" must be a number from 2 to 60"},
       {Offroad(R"(, "riders": ["AI/A", "AI/B", "AI/C", "AI/D", "AI/E", "AI/F", "AI/G", "AI/H"])"),
        ": track: \"riders\" holds 8 entries; at most 7"},
-      {Offroad(R"(, "riders": ["../../etc/passwd"])"), ": track: riders 0: \"rider\" must be a name"},
+      {Offroad(R"(, "riders": ["../../etc/passwd"])"),
+       ": track: riders 0: \"rider\" must be a name"},
       {R"({"kind": "offroad", "levelTime": 300, "terrain": {"size": 200}, "track": {"points": [[0, -95], [95, 0], [0, 95], [-95, 0]]}})",
        ": track: \"points\" 0 lies within"},
       {R"({"kind": "offroad", "levelTime": 300, "terrain": {"size": 300}, "track": {"points": [[0, 0], [3, 0], [3, 3], [0, 3]]}})",
@@ -199,7 +221,8 @@ TEST(LevelBuilder, BadRecipesNameTheRecipeThePieceAndTheField) {
       {R"({"kind": "offroad", "levelTime": 300, "track": {"points": [[0, 0], [3, 0], [3, 3], [0, 3]]}})",
        ": \"terrain\" is missing"},
       {std::string(20, '[') + std::string(20, ']'), ": nested more than 12 deep"},
-      {"{\"kind\": \"stunt\", \"pad\": \"" + std::string(300 * 1024, 'x') + "\"}", ": larger than 256 KB"},
+      {"{\"kind\": \"stunt\", \"pad\": \"" + std::string(300 * 1024, 'x') + "\"}",
+       ": larger than 256 KB"},
   };
   for (const Case& c : cases) {
     const BuiltLevel built = Build(c.recipe);

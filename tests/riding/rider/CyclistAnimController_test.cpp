@@ -21,7 +21,8 @@ class FootBlends : public test::RiderRig {
     GameObject* holder = GameObject::Create("Graph");
     holder->SetActive(false);
     graph = holder->AddComponent<AnimatorController>();
-    const Ref<AnimationClip> idle = Clip("Idle"), start = Clip("IdleToStart"), reverse = Clip("Reverse");
+    const Ref<AnimationClip> idle = Clip("Idle"), start = Clip("IdleToStart"),
+                             reverse = Clip("Reverse");
     graph->parameters = {{"Speed", "float", 0, false}, {"isAirborne", "bool", 0, false}};
     graph->states = {{"Idle", idle, 1}, {"IdleToStart", start, 1}, {"Reverse", reverse, 1}};
     graph->transitions = {{"Idle", "IdleToStart", 0, false, 1, {{"Speed", "greater", 0.5f}}},
@@ -114,7 +115,8 @@ TEST_F(FootBlends, ClipChangesInTheAirAreComparedOnlyOnTheFirstGroundedFrame) {
   bike->isAirborne = true;
   Roll(1);
   Frames(30);
-  EXPECT_EQ(rider->GetComponent<Animator>()->currentClipName(), "IdleToStart") << "the graph moved on";
+  EXPECT_EQ(rider->GetComponent<Animator>()->currentClipName(), "IdleToStart")
+      << "the graph moved on";
   EXPECT_EQ(anim->clipInfoLast, "Idle") << "the name from the last grounded frame";
   EXPECT_EQ(pedal(), 0) << "no blend starts in the air";
   bike->isAirborne = false;

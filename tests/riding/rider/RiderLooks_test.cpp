@@ -13,10 +13,10 @@
 #include "engine/math/Euler.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
-#include "engine/render/MeshRenderer.h"
 #include "riding/RideSimulation.h"
 #include "riding/rider/RiderSeat.h"
 #include "tests/engine/render/OffscreenGl.h"
@@ -39,7 +39,13 @@ struct Situation {
 const Situation kSituations[] = {
     {"Standing", "TrackFlat", "", Until::Time, 1.5, false, {-2.6f, 0.5f, 2.2f}},
     {"Pedalling", "TrackFlat", "0:forward", Until::Time, 4, false, {3.4f, 0.4f, 0}},
-    {"Turning", "TrackFlat", "0:forward;3:forward+right", Until::Time, 4.2, false, {1.2f, 0.3f, 3.2f}},
+    {"Turning",
+     "TrackFlat",
+     "0:forward;3:forward+right",
+     Until::Time,
+     4.2,
+     false,
+     {1.2f, 0.3f, 3.2f}},
     {"Flying", "TrackJump", "0:forward", Until::StuntMode, 0.3, true, {3.4f, 0.4f, 0}},
     {"Landing", "TrackDrop", "0:forward", Until::Impact, 0.07, true, {3.4f, 0.4f, 0}},
 };
@@ -86,8 +92,8 @@ TEST_P(RiderLooks, TheRiderSitsOnTheBicycleWithTheHelmetOnTop) {
   gl.renderer->Render(RenderSystem::GatherFrame(), gl.size(), QualitySettings::Preset(3));
   const testing::Picture picture = testing::Grab(*gl.renderer);
   if (const char* dir = std::getenv("SPOKES_RIDER_PICTURES")) {
-    const auto file = std::filesystem::path(dir) /
-                      ("rider" + std::to_string(bicycle) + "-" + s.name + ".png");
+    const auto file =
+        std::filesystem::path(dir) / ("rider" + std::to_string(bicycle) + "-" + s.name + ".png");
     EXPECT_TRUE(Screenshot::WritePng(file, picture.rgba, picture.size, error)) << error;
   }
 

@@ -38,13 +38,15 @@ TEST(RiderSeat, EveryBicycleCarriesARiderThatBuildsAndPosesWithoutErrors) {
     for (const RiderMount& m : seat->mounts) {
       Transform* part = bike->transform()->Find(m.bicycle);
       ASSERT_NE(part, nullptr) << m.bicycle;
-      EXPECT_EQ(part->childCount() > 0 ? part->GetChild(part->childCount() - 1)->gameObject()->name : "",
-                m.rider.substr(m.rider.rfind('/') + 1))
+      EXPECT_EQ(
+          part->childCount() > 0 ? part->GetChild(part->childCount() - 1)->gameObject()->name : "",
+          m.rider.substr(m.rider.rfind('/') + 1))
           << "hung on " << m.bicycle;
     }
     // Dressed: no renderer keeps a material the seat swaps away.
     for (MeshRenderer* r : seat->seated->GetComponentsInChildren<MeshRenderer>(true))
-      for (const MaterialSwap& s : seat->colours) EXPECT_NE(r->material, s.from) << r->gameObject()->name;
+      for (const MaterialSwap& s : seat->colours)
+        EXPECT_NE(r->material, s.from) << r->gameObject()->name;
   }
 }
 
@@ -62,7 +64,9 @@ TEST(RiderSeat, AMountThatNamesNoObjectIsReportedWithItsField) {
     seat->mounts = {{"Targets/LeftHandTarget", "Handlebar/LeftGrip"}, {"Targets/Nowhere", ""}};
   }
   engine.Activate(*bike);
-  EXPECT_TRUE(errors.Contains("RiderSeat on 'Rider': field 'mounts[0].bicycle': no object 'Handlebar/LeftGrip' in the bicycle"));
+  EXPECT_TRUE(
+      errors.Contains("RiderSeat on 'Rider': field 'mounts[0].bicycle': no object "
+                      "'Handlebar/LeftGrip' in the bicycle"));
   EXPECT_EQ(errors.Count("field 'mounts[1]"), 1u);
 }
 
