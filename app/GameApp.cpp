@@ -18,6 +18,7 @@
 #include "engine/scene/SceneManager.h"
 #include "gameplay/GameRules.h"
 #include "gameplay/LevelRun.h"
+#include "gameplay/SessionScriptPlayer.h"
 #include "gameplay/TestRide.h"
 #include "riding/RideScript.h"
 
@@ -90,11 +91,16 @@ int RunGame(const AppOptions& options) {
     std::cerr << "spokes: a headless run needs --frames N or --seconds S\n";
     return 2;
   }
+  // The test ride takes a ride script; a level also takes pause, resume and reset.
   std::optional<RideScript> script;
+  std::optional<SessionScript> sessionScript;
   if (!options.script.empty()) {
     std::string error;
-    script = RideScript::Parse(options.script, error);
-    if (!script) {
+    if (!options.track.empty())
+      script = RideScript::Parse(options.script, error);
+    else
+      sessionScript = SessionScript::Parse(options.script, error);
+    if (!script && !sessionScript) {
       std::cerr << "spokes: --script: " << error << "\n";
       return 2;
     }
@@ -170,6 +176,9 @@ int RunGame(const AppOptions& options) {
         std::cerr << "spokes: the level could not be opened: " << error << "\n";
         return 2;
       }
+      if (sessionScript)
+        GameObject::Create("SessionScript")->AddComponent<SessionScriptPlayer>()->script =
+            std::move(*sessionScript);
     }
   }
   return backend ? RunWindowed(engine, *backend, options) : RunHeadless(engine, options);

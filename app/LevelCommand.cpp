@@ -1,5 +1,6 @@
 #include "app/LevelCommand.h"
 
+#include "app/JsonLine.h"
 #include "app/OptionChecks.h"
 
 #include <CLI/CLI.hpp>
@@ -20,16 +21,12 @@ namespace spokes {
 namespace {
 
 std::string Number(double v) {
-  if (!std::isfinite(v)) return "null";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3f", v);
-  return buffer;
+  return JsonLine::Number(v, 3);
 }
 
 std::string ReportLine(const LevelSample& s) {
   std::string line = "{\"time\": " + Number(s.time);
-  line += ", \"position\": [" + Number(s.position.x) + ", " + Number(s.position.y) + ", " +
-          Number(s.position.z) + "]";
+  line += ", \"position\": " + JsonLine::Vector(s.position, 3);
   line += ", \"speed\": " + Number(s.speed);
   line += ", \"timeLeft\": " + std::to_string(s.timeLeft);
   line += ", \"lives\": " + std::to_string(s.lives);

@@ -1,5 +1,6 @@
 #include "app/RideCommand.h"
 
+#include "app/JsonLine.h"
 #include "app/OptionChecks.h"
 
 #include <CLI/CLI.hpp>
@@ -19,18 +20,13 @@
 namespace spokes {
 namespace {
 
-// JSON has no NaN or infinity; a broken ride shows as null instead of an unreadable line.
 std::string Number(double v) {
-  if (!std::isfinite(v)) return "null";
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4f", v);
-  return buffer;
+  return JsonLine::Number(v, 4);
 }
 
 std::string ReportLine(const RideSample& s) {
   std::string line = "{\"time\": " + Number(s.time);
-  line += ", \"position\": [" + Number(s.position.x) + ", " + Number(s.position.y) + ", " +
-          Number(s.position.z) + "]";
+  line += ", \"position\": " + JsonLine::Vector(s.position, 4);
   line += ", \"speed\": " + Number(s.speed);
   line += ", \"forwardSpeed\": " + Number(s.forwardSpeed);
   line += ", \"heading\": " + Number(s.heading);

@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
                  "Track of the test ride: Flat, Ramp, Slope, Bumpy, Drop or Jump")
       ->check(spokes::NonEmpty());
   cli.add_option("--script", options.script,
-                 "Press the test ride's buttons as this ride script says, e.g. 0:forward;4:none")
+                 "Press the riding buttons as this script says, e.g. 0:forward;4:none (a level "
+                 "also takes pause, resume, reset)")
       ->check(spokes::NonEmpty());
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::PositiveNumber);
   cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::PositiveNumber);

@@ -12,25 +12,12 @@
 #include "engine/core/Engine.h"
 #include "engine/math/MathTypes.h"
 #include "gameplay/GameManager.h"
-#include "riding/RideScript.h"
+#include "gameplay/SessionScript.h"
 
 namespace spokes {
 
 class SceneLoader;
-
-// A ride script with the session's extra words: "0:forward;12:pause;14:resume;20:reset".
-// Times are seconds of real (unscaled) time since "GamePlay" opened, so a paused ride resumes.
-struct SessionScript {
-  enum class Action { Pause, Resume, Reset };
-  struct Step {
-    double time = 0;
-    Action action = Action::Pause;
-  };
-  RideScript buttons;
-  std::vector<Step> actions;  // in time order
-
-  static std::optional<SessionScript> Parse(const std::string& text, std::string& error);
-};
+class SessionScriptPlayer;
 
 // One line of the level report.
 struct LevelSample {
@@ -81,16 +68,9 @@ class LevelRun {
   Engine& engine() { return *engine_; }
 
  private:
-  void PressButtons(double t);
-  void RunActions(double t);
-  void PressOkWhenShown();
-
   std::unique_ptr<Engine> engine_;
-  SessionScript script_;
-  size_t nextAction_ = 0;
-  unsigned held_ = 0;
+  Ref<SessionScriptPlayer> player_;
   double openedAt_ = 0, openedAtGame_ = 0;
-  bool okPressed_ = false;
   bool pressesOk_ = true;
   int mode_ = 0;
 };

@@ -296,4 +296,29 @@ TEST_F(SessionRide, ARaceWithoutComputerRidersRunsThePlayerAloneWithTheLapTrigge
   EXPECT_GT(run->Sample().speed, 1.0f);
 }
 
+// A stored level or bicycle that the scene does not list is named in the log; the scene stays up
+// without a bicycle instead of reading past its lists.
+TEST_F(SessionRide, AStoredLevelOrBicycleTheSceneDoesNotListIsReported) {
+  struct Case {
+    int level, bicycle;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{30, 0, "stunt level 30 is not in levelNames"}, Case{0, 9, "there is no bicycle 9"}}) {
+    SCOPED_TRACE(c.says);
+    LogCapture errors(LogLevel::Error);
+    std::string error;
+    auto script = SessionScript::Parse("0:forward", error);
+    run.reset();
+    run = std::make_unique<LevelRun>();
+    ASSERT_TRUE(run->Open(static_cast<int>(GameMode::Stunts), c.level, c.bicycle, *script, error))
+        << error;
+    ASSERT_TRUE(RunUntil([&] { return GameManager::instance != nullptr; }, 10));
+    run->RunSeconds(10);
+    EXPECT_FALSE(Manager().bicycleObj);
+    ASSERT_FALSE(errors.entries().empty());
+    EXPECT_NE(errors.entries()[0].text.find(c.says), std::string::npos) << errors.entries()[0].text;
+  }
+}
+
 }  // namespace
