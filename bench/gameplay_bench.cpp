@@ -1,4 +1,5 @@
-// The gameplay scene: the frame time of off-road level 1 at 1280x720 and medium quality on the
+// The gameplay scene: the frame time of off-road level 1 at 1280x720 at low, medium and high
+// quality on the
 // machine's GL driver (Mesa's llvmpipe without a GPU; SDL's offscreen driver without a display),
 // riding forward after the objective and countdown; and the scene loader's switch, counted in
 // frames after 5 s of scaled time (the loader must let the new scene in on the first frame after).
@@ -35,7 +36,7 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     engine.AddSystem(std::make_unique<InputSystem>());
     WindowOptions window;
     window.vsync = false;
-    window.quality = 1;
+    window.quality = static_cast<int>(state.range(0));
     std::string error;
     auto backend = CreateWindowedBackend(engine, window, error);
     if (!backend) {
@@ -73,7 +74,13 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
   }
   PlayerPrefs::Close();
 }
-BENCHMARK(BM_OffroadLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_OffroadLevelFrame)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 // Frames from the restart press until the new gameplay scene is there, against the frames that
 // 5 s of scaled time take. 0 extra frames means the switch came on the first frame after 5 s.
