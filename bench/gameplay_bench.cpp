@@ -1,7 +1,6 @@
 // The gameplay scene: the frame time of off-road level 1 at 1280x720 at low, medium and high
-// quality on the
-// machine's GL driver (Mesa's llvmpipe without a GPU; SDL's offscreen driver without a display),
-// riding forward after the objective and countdown; and the scene loader's switch, counted in
+// quality on the machine's GL driver (Mesa's llvmpipe without a GPU; SDL's offscreen driver
+// without a display),// riding forward after the objective and countdown; and the scene loader's switch, counted in
 // frames after 5 s of scaled time (the loader must let the new scene in on the first frame after).
 #include <benchmark/benchmark.h>
 
