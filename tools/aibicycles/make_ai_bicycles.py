@@ -101,7 +101,7 @@ def make(index):
     physics = {
         "topSpeed": controller["topSpeed"],
         "acceleration": tuning["acceleration"],
-        "accelerationFade": 0.3,
+        "accelerationFade": 0.1,
         "brakeDeceleration": tuning["brakeDeceleration"],
         "reverseSpeed": controller["reversingSpeed"],
         "reverseAcceleration": 1.5,

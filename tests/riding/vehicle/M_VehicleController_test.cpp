@@ -73,7 +73,8 @@ class VehicleControllerTest : public ::testing::Test {
   M_VehicleController* controller = nullptr;
 };
 
-TEST_F(VehicleControllerTest, PTogglesTheTimeScaleBetweenOneAndSevenTenthsAndFromPauseGivesOnePointSeven) {
+TEST_F(VehicleControllerTest,
+       PTogglesTheTimeScaleBetweenOneAndSevenTenthsAndFromPauseGivesOnePointSeven) {
   Press(KeyCode::P);
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.7f);
   Press(KeyCode::P);
@@ -126,7 +127,8 @@ TEST_F(VehicleControllerTest, BreathingRisesAndFallsOverTwelveStepsAndReturnsToT
   EXPECT_FLOAT_EQ(body()->localScale().x, 1);
 }
 
-TEST_F(VehicleControllerTest, ARightHurdleAtFiftyDoesNothingButAbove50SlidesLeftAndTurnsOnceClockwise) {
+TEST_F(VehicleControllerTest,
+       ARightHurdleAtFiftyDoesNothingButAbove50SlidesLeftAndTurnsOnceClockwise) {
   controller->StopAllCoroutines();  // no breathing: the body's scale is not in question here
   const Vector3 start = controller->transform()->position();
   HitTagged("RightHurdle", 50.0f);
