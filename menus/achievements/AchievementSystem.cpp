@@ -101,13 +101,19 @@ Event<int>& AchievementSystem::onUnlocked() {
 
 void AchievementSystem::Awake() {
   if (!Live()) Live() = this;
-  if (Live().get() == this)
-    onUnlocked().Subscribe(this, [self = Ref<AchievementSystem>(this)](int id) {
-      if (self) self->OnUnlock(id);
-    });
+  onProgress().Subscribe(this, [self = Ref<AchievementSystem>(this)](int id) {
+    if (self) self->RefreshEntry(id, false);
+  });
+  onUnlocked().Subscribe(this, [self = Ref<AchievementSystem>(this)](int id) {
+    if (!self) return;
+    self->RefreshEntry(id, true);
+    const AchievementRecord* r = FindById(id);
+    if (r && Live().get() == self.get()) self->Announce(*r);
+  });
 }
 
 void AchievementSystem::OnDestroy() {
+  onProgress().Unsubscribe(this);
   onUnlocked().Unsubscribe(this);
   if (Live().get() == this) Live() = nullptr;
 }
@@ -120,10 +126,11 @@ void AchievementSystem::BuildList() {
   for (const Ref<GameObject>& go : built_)
     if (go) Destroy(go.get());
   built_.clear();
+  if (!elementPrototype) return;  // a system that only announces unlocks (during a ride)
   AchievementsManager* manager = AchievementsManager::Instance();
-  if (!manager || !manager->achievementsGrid || !elementPrototype) {
+  if (!manager || !manager->achievementsGrid) {
     Log::Error("AchievementSystem on '{}': needs an AchievementsManager with an achievementsGrid "
-               "and an elementPrototype to build the list",
+               "to build the list",
                gameObject()->name);
     return;
   }
@@ -162,19 +169,17 @@ void AchievementSystem::FillElement(AchievementElement& e, const AchievementReco
   if (e.progressBar)
     e.progressBar->SetValueWithoutNotify(
         std::clamp(static_cast<float>(count) / static_cast<float>(r.targetProgress), 0.f, 1.f));
+  if (e.progressBar) e.progressBar->UpdateVisuals();
 }
 
-void AchievementSystem::OnUnlock(int id) {
-  const AchievementRecord* r = FindById(id);
-  if (!r) return;
-  Announce(*r);
+void AchievementSystem::RefreshEntry(int id, bool unlocked) {
   const auto& records = Records();
   for (size_t i = 0; i < built_.size() && i < records.size(); ++i) {
     if (records[i].id != id || !built_[i]) continue;
     if (auto* e = built_[i]->GetComponent<AchievementElement>()) {
       FillElement(*e, records[i], static_cast<int>(i));
       e->RefreshClaimButton();
-      e->Fade();
+      if (unlocked) e->Fade();
     }
   }
 }

@@ -61,7 +61,7 @@ class AchievementSystem : public Behaviour {
   void Fields(FieldVisitor& v) override;
 
  private:
-  void OnUnlock(int id);
+  void RefreshEntry(int id, bool unlocked);  // the entry of record `id` in this list, if built
   void HideAnnouncement();
 
   std::vector<Ref<GameObject>> built_;  // the entries of the current list

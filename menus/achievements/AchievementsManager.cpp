@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace spokes {
@@ -18,6 +19,10 @@ void AchievementsManager::Awake() {
     Destroy(this);  // the component only; its object stays
 }
 
+void AchievementsManager::Back() {
+  gameObject()->SetActive(false);
+}
+
 void AchievementsManager::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);
   v.Field("achievementsGrid", achievementsGrid);
@@ -25,4 +30,7 @@ void AchievementsManager::Fields(FieldVisitor& v) {
 
 }  // namespace spokes
 
-SPOKES_REGISTER_COMPONENT(spokes::AchievementsManager);
+SPOKES_REGISTER_COMPONENT(spokes::AchievementsManager,
+                          [](spokes::TypeBuilder<spokes::AchievementsManager>& t) {
+                            t.Method("Back", &spokes::AchievementsManager::Back);
+                          });

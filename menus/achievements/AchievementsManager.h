@@ -13,6 +13,8 @@ class AchievementsManager : public Behaviour {
   // The registered manager, else the first one found in the loaded scenes (then registered).
   static AchievementsManager* Instance();
 
+  void Back();  // hides the achievements panel (the manager's object)
+
   void Awake() override;  // registers, or removes itself when another one is registered
   void Fields(FieldVisitor& v) override;
 
