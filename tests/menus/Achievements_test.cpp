@@ -30,9 +30,9 @@ class AchievementsTest : public ::testing::Test {
  protected:
   AchievementsTest() {
     PlayerPrefs::OpenInMemory();
+    test::WriteMenuPieceScene(content, "Achievements");
     content.Write("achievements.json", kRecords);
     AchievementSystem::ReloadRecords();
-    test::WriteMenuPieceScene(content, "Achievements");
     EXPECT_TRUE(SceneManager::LoadScene("Menu")) << SceneManager::LastError();
     handle = GameObject::Create("Events")->AddComponent<ProgressAchievementHandle>();
     Open();

@@ -9,6 +9,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "menus/achievements/AchievementSystem.h"
 #include "menus/rewards/CalendarDay.h"
 #include "menus/rewards/DailyRewards.h"
 #include "tests/menus/MenuPieceScene.h"
@@ -34,6 +35,7 @@ class DailyRewardsTest : public ::testing::Test {
  protected:
   DailyRewardsTest() {
     PlayerPrefs::OpenInMemory();
+    AchievementSystem::ReloadRecords();
     CalendarDay::SetClock([this] { return today; });
     test::WriteMenuPieceScene(content, "DailyReward");
     EXPECT_TRUE(SceneManager::LoadScene("Menu")) << SceneManager::LastError();
@@ -44,6 +46,7 @@ class DailyRewardsTest : public ::testing::Test {
   }
   ~DailyRewardsTest() override {
     CalendarDay::SetClock({});
+    AchievementSystem::ReloadRecords();
     PlayerPrefs::Close();
   }
   // The player taps the claim button on `date`, with the panel opened afresh.
@@ -87,6 +90,9 @@ TEST_F(DailyRewardsTest, OneClaimPerCalendarDayAcrossMidnightMonthAndYearEnds) {
     EXPECT_EQ(ClaimOn(s.date), s.paid)
         << s.date.year << "-" << s.date.month << "-" << s.date.day;
   EXPECT_EQ(PrefKeys::kDailyRewardStreak.Get(), 2);
+  // Each paid claim counted towards "Daily Rider", which unlocked at the seventh.
+  EXPECT_EQ(PrefKeys::kProgress.Get(4), 7);
+  EXPECT_TRUE(AchievementSystem::IsUnlocked(4));
 }
 
 TEST_F(DailyRewardsTest, LeapDayFollowsTheTwentyEighthOfFebruary) {

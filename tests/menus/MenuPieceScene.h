@@ -21,10 +21,11 @@ inline std::string ReadGameContent(const std::string& relative) {
 }
 
 // Writes scenes/Menu.json: a Data_Container and a canvas with the piece `piece` (e.g. "Store")
-// copied from content/scenes/MainMenu/, plus the files in `extraFiles` copied alike.
+// copied from content/scenes/MainMenu/, and the game's achievements.
 inline void WriteMenuPieceScene(TempContent& content, const std::string& piece) {
   content.Write("scenes/MainMenu/" + piece + ".json",
                 ReadGameContent("scenes/MainMenu/" + piece + ".json"));
+  content.Write("achievements.json", ReadGameContent("achievements.json"));
   content.Scene("Menu", R"({"objects":[
     {"name":"Progress","components":[{"type":"Data_Container"}]},
     {"name":"Canvas","components":[{"type":"Canvas"}],"children":[
