@@ -40,11 +40,12 @@ class InputState {
   void ControllerButtonUp(int id, ControllerButton button);
   void ControllerAxisMoved(int id, ControllerAxis axis, float value);  // -1..1, sticks' y down
   void SetAcceleration(Vector3 g);  // device tilt in g, as the game reads it
+  void Reset();                     // nothing held, no controllers, no touches
+  void ReleaseHeld();  // the window lost the focus: what is held lets go (touches are cancelled)
+
   // A tilt sensor (the device's accelerometer, or a controller's) came or went; it feeds
   // SetAcceleration while present.
   void SetTiltSensorPresent(bool present);
-  void Reset();                     // nothing held, no controllers, no touches
-  void ReleaseHeld();  // the window lost the focus: what is held lets go (touches are cancelled)
 
   // Starts a frame lasting `frameSeconds` of unscaled time: what was pressed or released in the
   // previous frame no longer is, then queued events are applied.

@@ -29,12 +29,12 @@ class AchievementElement : public Behaviour {
 
   bool isUnlocked() const;  // "isUnlocked" + achievement number
   void SetUnlocked(bool value);
-  bool isClaimed() const;   // "isAchievementClaimed" + achievement number
+  bool isClaimed() const;  // "isAchievementClaimed" + achievement number
   void SetClaimed(bool value);
 
-  void Fade();                // fires the fade trigger on the element's animator
+  void Fade();                 // fires the fade trigger on the element's animator
   void OnAchivementClaimed();  // the claim button: pays once, stores the claim, hides the button
-  void RefreshClaimButton();  // visible exactly while unlocked and not claimed
+  void RefreshClaimButton();   // visible exactly while unlocked and not claimed
 
   void OnEnable() override;
   void Start() override;

@@ -15,8 +15,8 @@ struct AchievementRecord {
   std::string header;
   Color lockedIcon{0.35f, 0.37f, 0.42f, 1};  // the icon's colour while locked
   Color unlockedIcon{1, 0.78f, 0.2f, 1};     // and once unlocked
-  int targetProgress = 1;                     // count that unlocks it (1..255)
-  int reward = 0;                             // coins shown on the entry
+  int targetProgress = 1;                    // count that unlocks it (1..255)
+  int reward = 0;                            // coins shown on the entry
 };
 
 // Parses the document `text` read from `source`. Returns nullopt with `error` set

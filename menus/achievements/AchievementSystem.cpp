@@ -129,9 +129,10 @@ void AchievementSystem::BuildList() {
   if (!elementPrototype) return;  // a system that only announces unlocks (during a ride)
   AchievementsManager* manager = AchievementsManager::Instance();
   if (!manager || !manager->achievementsGrid) {
-    Log::Error("AchievementSystem on '{}': needs an AchievementsManager with an achievementsGrid "
-               "to build the list",
-               gameObject()->name);
+    Log::Error(
+        "AchievementSystem on '{}': needs an AchievementsManager with an achievementsGrid "
+        "to build the list",
+        gameObject()->name);
     return;
   }
   const auto& records = Records();

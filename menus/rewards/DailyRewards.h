@@ -20,11 +20,11 @@ class DailyRewards : public Behaviour {
   static constexpr std::string_view kClaimText = "CLAIM";
   static constexpr std::string_view kClaimedText = "COME BACK TOMORROW";
 
-  std::vector<int> rewards;            // coins of days 1..7
-  std::vector<Ref<Text>> dayTexts;     // show each day's amount
-  std::vector<Ref<Image>> dayImages;   // tinted: claimed, today's, still to come
-  Ref<Button> claimButton;             // pressable while today's prize is unclaimed
-  Ref<Text> claimText;                 // the claim button's label
+  std::vector<int> rewards;           // coins of days 1..7
+  std::vector<Ref<Text>> dayTexts;    // show each day's amount
+  std::vector<Ref<Image>> dayImages;  // tinted: claimed, today's, still to come
+  Ref<Button> claimButton;            // pressable while today's prize is unclaimed
+  Ref<Text> claimText;                // the claim button's label
   Color claimedColor{0.11f, 0.75f, 0.27f, 0.9f};
   Color todayColor{1, 0.62f, 0.16f, 1};
   Color upcomingColor{0.16f, 0.19f, 0.24f, 0.95f};
@@ -33,9 +33,9 @@ class DailyRewards : public Behaviour {
   int ClaimableDay() const;
   // The day (0-based) the panel marks as today's: the claimable day, or the one claimed today.
   int TodayIndex() const;
-  void Claim();     // pays today's prize once; does nothing when it was claimed already
-  void Back();      // hides the panel
-  void Refresh();   // shows amounts, states and the claim button
+  void Claim();    // pays today's prize once; does nothing when it was claimed already
+  void Back();     // hides the panel
+  void Refresh();  // shows amounts, states and the claim button
 
   void OnEnable() override;
   void Fields(FieldVisitor& v) override;

@@ -34,9 +34,9 @@ class WatchVideoStore : public Singleton<WatchVideoStore> {
   void SetWatchedVideo(int videoNo, int value);
   void UpdateWatchedVideosCountText();
   void UpdateTotalWatchedVideosCountText();
-  void WatchVideoBtnClicked(int value);    // an offer's button
-  void ShowRewardedAd(int rewardedAdId);   // stores the reward id and asks for a video
-  void WatchVideoSuccess(int videoNo);     // a video towards offer videoNo was watched to the end
+  void WatchVideoBtnClicked(int value);   // an offer's button
+  void ShowRewardedAd(int rewardedAdId);  // stores the reward id and asks for a video
+  void WatchVideoSuccess(int videoNo);    // a video towards offer videoNo was watched to the end
   void OpenWatchVideoStore();
   void BackButtonClick();
   void HideErrorPanel();  // the no-network message's OK button

@@ -30,7 +30,8 @@ int SettingUIScale::Step(ScaleType type, Vector2 p, Vector2 r) {
 
 void SettingUIScale::Update() {
   const Vector2 p = Marker(*transform());
-  if (debugMode) Log::Error("SettingUIScale on '{}': marker at ({}, {})", gameObject()->name, p.x, p.y);
+  if (debugMode)
+    Log::Error("SettingUIScale on '{}': marker at ({}, {})", gameObject()->name, p.x, p.y);
   if (!_enabled || !objectToScale || !referenceObjectTransform) return;
   const int step = Step(scaleType, p, Marker(*referenceObjectTransform));
   if (step == 0) return;

@@ -27,11 +27,12 @@ void TextGradient2::ModifyMesh(std::vector<Vertex2D>& vertices) {
   if (!isActiveAndEnabled() || vertices.empty()) return;
   if (GradientType != Type::Vertical && GradientType != Type::Horizontal) return;
   const bool vertical = GradientType == Type::Vertical;
-  auto coordinate = [vertical](const Vertex2D& v) { return vertical ? v.position.y : v.position.x; };
-  auto [lo, hi] = std::minmax_element(vertices.begin(), vertices.end(),
-                                      [&](const Vertex2D& a, const Vertex2D& b) {
-                                        return coordinate(a) < coordinate(b);
-                                      });
+  auto coordinate = [vertical](const Vertex2D& v) {
+    return vertical ? v.position.y : v.position.x;
+  };
+  auto [lo, hi] = std::minmax_element(
+      vertices.begin(), vertices.end(),
+      [&](const Vertex2D& a, const Vertex2D& b) { return coordinate(a) < coordinate(b); });
   const float min = coordinate(*lo), range = coordinate(*hi) - min;
   for (Vertex2D& v : vertices) {
     // A flat mesh (every vertex on one line) takes the middle of the blend.

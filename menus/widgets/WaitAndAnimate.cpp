@@ -29,6 +29,7 @@ void WaitAndAnimate::Fields(FieldVisitor& v) {
 
 }  // namespace spokes
 
-SPOKES_REGISTER_COMPONENT(spokes::WaitAndAnimate, [](spokes::TypeBuilder<spokes::WaitAndAnimate>& t) {
-  t.Method("Animate", &spokes::WaitAndAnimate::Animate);
-});
+SPOKES_REGISTER_COMPONENT(spokes::WaitAndAnimate,
+                          [](spokes::TypeBuilder<spokes::WaitAndAnimate>& t) {
+                            t.Method("Animate", &spokes::WaitAndAnimate::Animate);
+                          });

@@ -91,7 +91,8 @@ void RidingControls::ApplyLook() {
       if (l.graphic) l.graphic->color.a = shown ? l.alpha * opacity_ : 0;
     // A button given way to tilt or the wheel takes no touches; hidden for a controller, it
     // still does, so the first touch both shows and presses it.
-    if (auto* g = button->GetComponent<Graphic>()) g->raycastTarget = !(steering && steerButtonsAway);
+    if (auto* g = button->GetComponent<Graphic>())
+      g->raycastTarget = !(steering && steerButtonsAway);
   }
   if (wheel) {
     const bool show = active == ControlScheme::Wheel && !hiddenForController_;

@@ -137,8 +137,8 @@ TEST_F(AchievementsTest, AnUnlockIsAnnouncedWithTheRecordsHeader) {
   announcer->announcementHeader = title;
   toast->SetActive(false);
   // Only the first system announces; make this one the first by removing the panel's.
-  AchievementSystem* panelSystem = test::FindInCanvas("AchievementsPanel")
-                                       ->GetComponent<AchievementSystem>();
+  AchievementSystem* panelSystem =
+      test::FindInCanvas("AchievementsPanel")->GetComponent<AchievementSystem>();
   EXPECT_NE(panelSystem, nullptr);
   Destroy(panelSystem);
   engine.RunFrames(1);

@@ -22,9 +22,9 @@ TEST(CalendarDay, NumbersDaysAcrossMonthLeapAndYearEnds) {
   struct Case {
     CivilDate date;
     int number;
-  } cases[] = {{{1970, 1, 1}, 0},         {{1969, 12, 31}, -1},      {{2000, 2, 29}, 11016},
-               {{2000, 3, 1}, 11017},     {{2024, 2, 29}, 19782},    {{2026, 12, 31}, 20818},
-               {{2027, 1, 1}, 20819},     {{2100, 3, 1}, 47541},     {{1600, 1, 1}, -135140}};
+  } cases[] = {{{1970, 1, 1}, 0},     {{1969, 12, 31}, -1},   {{2000, 2, 29}, 11016},
+               {{2000, 3, 1}, 11017}, {{2024, 2, 29}, 19782}, {{2026, 12, 31}, 20818},
+               {{2027, 1, 1}, 20819}, {{2100, 3, 1}, 47541},  {{1600, 1, 1}, -135140}};
   for (const Case& c : cases)
     EXPECT_EQ(CalendarDay::Number(c.date), c.number)
         << c.date.year << "-" << c.date.month << "-" << c.date.day;
@@ -76,19 +76,18 @@ TEST_F(DailyRewardsTest, OneClaimPerCalendarDayAcrossMidnightMonthAndYearEnds) {
       {{2026, 12, 28}, 100},  // day 1
       {{2026, 12, 28}, 0},    // same day again
       {{2026, 12, 29}, 150},  // day 2
-      {{2026, 12, 30}, 200},  {{2026, 12, 31}, 250},
-      {{2027, 1, 1}, 300},    // over the year's end: day 5
-      {{2027, 1, 1}, 0},      {{2027, 1, 2}, 400},
-      {{2027, 1, 3}, 1000},   // day 7
-      {{2027, 1, 4}, 100},    // the run starts again
-      {{2027, 1, 31}, 100},   // a missed day starts it again too
-      {{2027, 2, 1}, 150},    // over a month's end
-      {{2027, 1, 31}, 0},     // the clock put back: nothing
+      {{2026, 12, 30}, 200}, {{2026, 12, 31}, 250},
+      {{2027, 1, 1}, 300},  // over the year's end: day 5
+      {{2027, 1, 1}, 0},     {{2027, 1, 2}, 400},
+      {{2027, 1, 3}, 1000},  // day 7
+      {{2027, 1, 4}, 100},   // the run starts again
+      {{2027, 1, 31}, 100},  // a missed day starts it again too
+      {{2027, 2, 1}, 150},   // over a month's end
+      {{2027, 1, 31}, 0},    // the clock put back: nothing
       {{2027, 2, 1}, 0},
   };
   for (const Step& s : steps)
-    EXPECT_EQ(ClaimOn(s.date), s.paid)
-        << s.date.year << "-" << s.date.month << "-" << s.date.day;
+    EXPECT_EQ(ClaimOn(s.date), s.paid) << s.date.year << "-" << s.date.month << "-" << s.date.day;
   EXPECT_EQ(PrefKeys::kDailyRewardStreak.Get(), 2);
   // Each paid claim counted towards "Daily Rider", which unlocked at the seventh.
   EXPECT_EQ(PrefKeys::kProgress.Get(4), 7);

@@ -29,7 +29,8 @@ inline void WriteMenuPieceScene(TempContent& content, const std::string& piece) 
   content.Scene("Menu", R"({"objects":[
     {"name":"Progress","components":[{"type":"Data_Container"}]},
     {"name":"Canvas","components":[{"type":"Canvas"}],"children":[
-      {"include":"scenes/MainMenu/)" + piece + R"("}]}]})");
+      {"include":"scenes/MainMenu/)" +
+                            piece + R"("}]}]})");
 }
 
 // The first object called `name` under the canvas, active or not.

@@ -68,9 +68,7 @@ class StoreTest : public ::testing::Test {
     Data_Container::Instance()->RewardedAdWatched();
     engine->RunFrames(1);
   }
-  std::string Shown(const char* object) {
-    return Find(object)->GetComponent<Text>()->text;
-  }
+  std::string Shown(const char* object) { return Find(object)->GetComponent<Text>()->text; }
 
   test::TempContent content;
   std::filesystem::path prefsFile;

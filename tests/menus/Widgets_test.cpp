@@ -117,10 +117,12 @@ TEST(SettingUIScaleRule, GrowsOnlyOnTheSideOfItsCornerAndLeavesMarkersOnTheLines
     Vector2 p;
     int step;
   } cases[] = {
-      {T::BottomLeft, {110, 110}, 1},  {T::BottomLeft, {110, 90}, -1}, {T::BottomLeft, {90, 110}, -1},
-      {T::BottomLeft, {90, 90}, -1},   {T::BottomLeft, {100, 90}, 0},  {T::BottomLeft, {90, 100}, 0},
-      {T::TopRight, {90, 90}, 1},      {T::TopRight, {110, 110}, -1},  {T::TopRight, {110, 90}, -1},
-      {T::TopRight, {90, 110}, -1},    {T::TopRight, {100, 100}, 0},
+      {T::BottomLeft, {110, 110}, 1}, {T::BottomLeft, {110, 90}, -1},
+      {T::BottomLeft, {90, 110}, -1}, {T::BottomLeft, {90, 90}, -1},
+      {T::BottomLeft, {100, 90}, 0},  {T::BottomLeft, {90, 100}, 0},
+      {T::TopRight, {90, 90}, 1},     {T::TopRight, {110, 110}, -1},
+      {T::TopRight, {110, 90}, -1},   {T::TopRight, {90, 110}, -1},
+      {T::TopRight, {100, 100}, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SettingUIScale::Step(c.type, c.p, r), c.step)

@@ -20,17 +20,16 @@ namespace {
 TEST(ControlSchemeRules, TiltGivesNothingInsideTheDeadZoneAndFullLockAtHalfAG) {
   struct Case {
     float g, steer;
-  } cases[] = {{0, 0},        {0.05f, 0},     {-0.06f, 0},   {0.28f, 0.5f}, {-0.28f, -0.5f},
-               {0.5f, 1},     {0.9f, 1},      {-1.2f, -1},   {NAN, 0},      {INFINITY, 0}};
-  for (const Case& c : cases)
-    EXPECT_NEAR(ControlSchemes::TiltSteer(c.g), c.steer, 1e-5f) << c.g;
+  } cases[] = {{0, 0},    {0.05f, 0}, {-0.06f, 0}, {0.28f, 0.5f}, {-0.28f, -0.5f},
+               {0.5f, 1}, {0.9f, 1},  {-1.2f, -1}, {NAN, 0},      {INFINITY, 0}};
+  for (const Case& c : cases) EXPECT_NEAR(ControlSchemes::TiltSteer(c.g), c.steer, 1e-5f) << c.g;
 }
 
 TEST(ControlSchemeRules, TheSteerButtonIsHeldUntilTheAxisReachesTheAmount) {
   struct Case {
     float target, axis;
     int button;
-  } cases[] = {{0.5f, 0.2f, 1},  {0.5f, 0.5f, 0},  {0.5f, 0.7f, 0}, {-0.5f, -0.2f, -1},
+  } cases[] = {{0.5f, 0.2f, 1},   {0.5f, 0.5f, 0}, {0.5f, 0.7f, 0}, {-0.5f, -0.2f, -1},
                {-0.5f, -0.6f, 0}, {0, 0.3f, 0},    {0, -0.3f, 0},   {1, 0.99f, 1}};
   for (const Case& c : cases)
     EXPECT_EQ(ControlSchemes::SteerButtonFor(c.target, c.axis), c.button)
