@@ -75,6 +75,10 @@ inline constexpr PrefKey<int> kQualityLevel{"QualityLevel", 2};  // 1 low, 2 med
 inline constexpr PrefKey<int> kPrivacyPolicy{"PrivacyPolicy", 0};
 inline constexpr PrefKey<float> kSoundVolume{"SoundVolume", 1.0f};  // sound-effects channel
 
+// The riding buttons' look, written by the settings panel.
+inline constexpr PrefKey<float> kButtonOpacity{"ButtonOpacity", 1.0f};  // riding buttons, 0..1
+inline constexpr PrefKey<float> kButtonSize{"ButtonSize", 1.0f};        // riding buttons' scale
+
 // Advertising consent.
 inline constexpr PrefKey<int> kIsConsentSetted{"IsConsentSetted", 0};
 inline constexpr PrefKey<int> kConsentValue{"ConsentValue", 0};  // 1 given, 0 refused
@@ -83,6 +87,11 @@ inline constexpr PrefKey<int> kConsentValue{"ConsentValue", 0};  // 1 given, 0 r
 inline constexpr IndexedPrefKey<int> kGetWatchVideo{"GetWatchVideo", 0};
 inline constexpr IndexedPrefKey<int> kIsUnlocked{"isUnlocked", 0};
 inline constexpr IndexedPrefKey<int> kIsAchievementClaimed{"isAchievementClaimed", 0};
+inline constexpr IndexedPrefKey<int> kProgress{"Progress", 0};  // count of a progress achievement
+// Daily rewards: the calendar day (days since 1970-01-01, local time) of the last claim, and how
+// many days of the 7-day run that claim completed (1..7).
+inline constexpr PrefKey<int> kDailyRewardLastDay{"DailyRewardLastDay", -1};
+inline constexpr PrefKey<int> kDailyRewardStreak{"DailyRewardStreak", 0};
 
 }  // namespace PrefKeys
 }  // namespace spokes

@@ -71,5 +71,8 @@ inline bool GetControllerDirection(ControllerDirection d) {
 inline Vector3 acceleration() {
   return state().acceleration();
 }
+inline bool hasTiltSensor() {
+  return state().hasTiltSensor();
+}
 
 }  // namespace spokes::Input

@@ -163,6 +163,10 @@ void InputState::SetAcceleration(Vector3 g) {
   Post([this, g] { acceleration_ = g; });
 }
 
+void InputState::SetTiltSensorPresent(bool present) {
+  Post([this, present] { tiltSensor_ = present; });
+}
+
 void InputState::Reset() {
   queue_.clear();
   keysHeld_.reset();
@@ -177,6 +181,7 @@ void InputState::Reset() {
   controllers_.clear();
   removedUps_.reset();
   acceleration_ = {0, 0, 0};
+  tiltSensor_ = false;
   smoothed_[0] = smoothed_[1] = 0;
   frameSeconds_ = 0;
   smoothedFrame_ = frame_;
@@ -445,6 +450,11 @@ bool InputState::GetControllerDirection(ControllerDirection direction) {
 Vector3 InputState::acceleration() {
   Apply();
   return acceleration_;
+}
+
+bool InputState::hasTiltSensor() {
+  Apply();
+  return tiltSensor_;
 }
 
 InputState::Controller* InputState::FindController(int id) {

@@ -43,6 +43,10 @@ class InputState {
   void Reset();                     // nothing held, no controllers, no touches
   void ReleaseHeld();  // the window lost the focus: what is held lets go (touches are cancelled)
 
+  // A tilt sensor (the device's accelerometer, or a controller's) came or went; it feeds
+  // SetAcceleration while present.
+  void SetTiltSensorPresent(bool present);
+
   // Starts a frame lasting `frameSeconds` of unscaled time: what was pressed or released in the
   // previous frame no longer is, then queued events are applied.
   void BeginFrame(float frameSeconds);
@@ -80,6 +84,7 @@ class InputState {
   bool GetControllerDirection(ControllerDirection direction);  // d-pad, or left stick past half
 
   Vector3 acceleration();
+  bool hasTiltSensor();  // whether acceleration() follows a real sensor
 
   static constexpr float kAxisSensitivity = 3;  // keys' axis speed toward the pressed value
   static constexpr float kAxisGravity = 3;      // and back to rest
@@ -127,6 +132,7 @@ class InputState {
   std::vector<Controller> controllers_;
   std::bitset<kButtons> removedUps_;  // releases on controllers unplugged in this frame
   Vector3 acceleration_{0, 0, 0};
+  bool tiltSensor_ = false;
   float smoothed_[2] = {0, 0};  // Horizontal, Vertical from keys and d-pad
   float frameSeconds_ = 0;
   unsigned long frame_ = 0;

@@ -17,6 +17,8 @@ struct Backend {
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
   SDL_Sensor* accelerometer = nullptr;
   SDL_SensorID accelerometerId = -1;
+  // The controller whose accelerometer steers when the device has none of its own.
+  SDL_JoystickID tiltController = -1;
   Uint32 subsystems = 0;
 };
 
@@ -179,6 +181,11 @@ void OpenController(int deviceIndex) {
     return;
   }
   B().controllers[id] = gc;
+  if (B().tiltController < 0 && SDL_GameControllerHasSensor(gc, SDL_SENSOR_ACCEL) &&
+      SDL_GameControllerSetSensorEnabled(gc, SDL_SENSOR_ACCEL, SDL_TRUE) == 0) {
+    B().tiltController = id;
+    Input::state().SetTiltSensorPresent(true);
+  }
   const char* name = SDL_GameControllerName(gc);
   Input::state().ControllerAdded(id, name ? name : "Controller");
   Log::Info("input: controller \"{}\" connected", name ? name : "Controller");
@@ -190,6 +197,10 @@ void CloseController(SDL_JoystickID id) {
   SDL_GameControllerClose(it->second);
   B().controllers.erase(it);
   Input::state().ControllerRemoved(id);
+  if (B().tiltController == id) {
+    B().tiltController = -1;
+    Input::state().SetTiltSensorPresent(B().accelerometer != nullptr);
+  }
 }
 
 }  // namespace
@@ -215,6 +226,7 @@ bool Init() {
       if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
       if ((b.accelerometer = SDL_SensorOpen(i))) {
         b.accelerometerId = SDL_SensorGetInstanceID(b.accelerometer);
+        Input::state().SetTiltSensorPresent(true);
         break;
       }
     }
@@ -233,6 +245,8 @@ void Shutdown() {
   if (b.accelerometer) SDL_SensorClose(b.accelerometer);
   b.accelerometer = nullptr;
   b.accelerometerId = -1;
+  b.tiltController = -1;
+  Input::state().SetTiltSensorPresent(false);
   if (b.subsystems) SDL_QuitSubSystem(b.subsystems);
   b.subsystems = 0;
 }
@@ -295,6 +309,14 @@ void HandleEvent(const SDL_Event& e) {
       // face-up device reading (0, 0, -1).
       if (e.sensor.which == B().accelerometerId) {
         in.SetAcceleration(Vector3{e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]} /
+                           -SDL_STANDARD_GRAVITY);
+      }
+      break;
+    case SDL_CONTROLLERSENSORUPDATE:
+      // Controllers report m/s² like the device's sensor; the device's own sensor wins.
+      if (e.csensor.sensor == SDL_SENSOR_ACCEL && !B().accelerometer &&
+          e.csensor.which == B().tiltController) {
+        in.SetAcceleration(Vector3{e.csensor.data[0], e.csensor.data[1], e.csensor.data[2]} /
                            -SDL_STANDARD_GRAVITY);
       }
       break;

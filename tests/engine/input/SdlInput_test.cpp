@@ -112,6 +112,8 @@ TEST_F(SdlInputTest, AControllerPluggedInReportsItsNameButtonsAndUnplugging) {
   Input::state().BeginFrame(0.02f);
   Pump();
   EXPECT_EQ(Input::GetJoystickNames(), (std::vector<std::string>{"Test Pad"}));
+  // A pad without an accelerometer gives no tilt: tilt steering falls back to the buttons.
+  EXPECT_FALSE(Input::hasTiltSensor());
 
   SDL_Joystick* joystick = SDL_JoystickOpen(index);
   ASSERT_NE(joystick, nullptr);
