@@ -30,8 +30,7 @@ namespace spokes {
 
 namespace {
 
-constexpr int kShadowUnit = 1;      // texture unit of the shadow map
-constexpr int kShadowNearUnit = 2;  // and of the near one
+constexpr int kShadowUnit = 1;  // texture unit of the shadow maps
 
 Vector3 Rgb(Color c, float k = 1) {
   return Vector3(c.r, c.g, c.b) * k;
@@ -47,8 +46,10 @@ struct Renderer::Impl {
   // or read back by the edge filter.
   RenderTarget scene{RenderTarget::Kind::ColorTextureDepth};
   RenderTarget multisampled{RenderTarget::Kind::ColorDepth};  // resolved into scene or frame
+  // The sun's shadow map over the whole shadow distance, and beside it (right half) the sharper
+  // one of the first metres when the quality has one: one texture, so a pixel reads whichever
+  // covers it with a single lookup.
   RenderTarget shadow{RenderTarget::Kind::ShadowDepth};
-  RenderTarget shadowNear{RenderTarget::Kind::ShadowDepth};  // the first metres, sharper
   Texture sprites;
   unsigned emptyVao = 0;
   MeshBatcher batcher;
@@ -93,11 +94,11 @@ struct Renderer::Impl {
     stats.triangles += static_cast<int>(triangles) * b.instanceCount;
   }
 
-  // Draws shadow casters into a shadow map as the sun sees them through `fit`.
-  void DrawShadowCasters(const std::vector<MeshBatch>& batches, const ShadowFit& fit,
-                         const RenderTarget& map, RenderStats& stats) const {
-    map.Bind();
-    glClear(GL_DEPTH_BUFFER_BIT);
+  // Draws shadow casters into the map-sized square `region` (0 far, 1 near) of the shadow
+  // texture as the sun sees them through `fit`.
+  void DrawShadowCasters(const std::vector<MeshBatch>& batches, const ShadowFit& fit, int region,
+                         int mapSize, RenderStats& stats) const {
+    glViewport(region * mapSize, 0, mapSize, mapSize);
     depth->Set("uLightViewProjection", fit.viewProjection);
     for (const MeshBatch& b : batches) DrawBatch(b, stats);
   }
@@ -204,15 +205,17 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   Vector3 toLight = glm::normalize(-f.light.direction);
   Vector3 lightColor = f.light.enabled ? Rgb(f.light.color, f.light.intensity) : Vector3(0);
 
-  bool shadows = f.light.enabled && f.light.shadows && quality.shadowMapSize > 0 &&
-                 f.light.intensity > 0 &&
-                 r.shadow.Ensure({quality.shadowMapSize, quality.shadowMapSize});
+  const int mapSize = quality.shadowMapSize;
+  bool shadows =
+      f.light.enabled && f.light.shadows && mapSize > 0 && f.light.intensity > 0;
   // The whole shadow distance in one map, and the nearest metres (where the bicycle is) again in
   // a second one of the same size, so thin parts a texel of the big map would miss still cast.
   ShadowFit fit, nearFit;
   bool nearShadows = shadows && quality.shadowNearDistance > 0 &&
-                     quality.shadowNearDistance < quality.shadowDistance &&
-                     r.shadowNear.Ensure({quality.shadowMapSize, quality.shadowMapSize});
+                     quality.shadowNearDistance < quality.shadowDistance;
+  const int mapColumns = nearShadows ? 2 : 1;
+  shadows = shadows && r.shadow.Ensure({mapSize * mapColumns, mapSize});
+  nearShadows = nearShadows && shadows;
   if (shadows)
     fit = ShadowFit::Compute(cam, aspect, f.light.direction, quality.shadowDistance,
                              quality.shadowMapSize);
@@ -233,9 +236,11 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     glDisable(GL_CULL_FACE);  // thin parts (spokes, ramps seen edge-on) cast from both sides
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    r.shadow.Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
     r.depth->Use();
-    r.DrawShadowCasters(plan.farCasters, fit, r.shadow, stats_);
-    if (nearShadows) r.DrawShadowCasters(plan.nearCasters, nearFit, r.shadowNear, stats_);
+    r.DrawShadowCasters(plan.farCasters, fit, 0, mapSize, stats_);
+    if (nearShadows) r.DrawShadowCasters(plan.nearCasters, nearFit, 1, mapSize, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     stats_.shadowDrawCalls = stats_.drawCalls;
     stats_.shadowTriangles = stats_.triangles;
@@ -243,10 +248,6 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     // Nothing casts: empty maps, every receiver lit.
     r.shadow.Bind();
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (nearShadows) {
-      r.shadowNear.Bind();
-      glClear(GL_DEPTH_BUFFER_BIT);
-    }
   }
 
   // 2. Opaque meshes.
@@ -268,23 +269,23 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   r.lit->Set("uLightColor", lightColor);
   r.lit->Set("uAmbient", Rgb(f.environment.ambientLight));
   r.SetFog(*r.lit, f);
-  float shadowTexel = 1.0f / static_cast<float>(std::max(quality.shadowMapSize, 1));
+  // Where each map lies in the shadow texture: scale and offset of its coordinates.
+  const float column = 1.0f / static_cast<float>(mapColumns);
   r.lit->Set("uShadowMap", kShadowUnit);
+  r.lit->Set("uShadowRegion", Vector4(column, 1, 0, 0));
+  r.lit->Set("uShadowRegionNear", Vector4(column, 1, column, 0));
+  r.lit->Set("uShadowTexel",
+             Vector2(column, 1) / static_cast<float>(std::max(quality.shadowMapSize, 1)));
   r.lit->Set("uLightViewProjection", fit.viewProjection);
-  r.lit->Set("uShadowTexel", shadowTexel);
   r.lit->Set("uNormalOffset", fit.texelSize);
   r.lit->Set("uShadowTaps", quality.shadowFilterTaps);
   float shadowDistance = std::min(quality.shadowDistance, cam.farClipPlane);
   r.lit->Set("uShadowDistance", std::max(shadowDistance, 1e-3f));
-  r.lit->Set("uShadowMapNear", kShadowNearUnit);
   r.lit->Set("uLightViewProjectionNear", nearFit.viewProjection);
-  r.lit->Set("uShadowTexelNear", shadowTexel);
   r.lit->Set("uNormalOffsetNear", nearFit.texelSize);
   r.lit->Set("uShadowNearDistance", nearShadows ? quality.shadowNearDistance : 0.0f);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? r.shadow.depthTexture() : 0);
-  glActiveTexture(GL_TEXTURE0 + kShadowNearUnit);
-  glBindTexture(GL_TEXTURE_2D, nearShadows ? r.shadowNear.depthTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
   if (instances) r.DrawLit(plan.opaque, shadows, stats_);
 
