@@ -63,7 +63,7 @@ FramePlan PlanFrame(const RenderFrame& f, const FrustumPlanes& view, const Shado
   using G = MeshBatcher::Grouping;
   if (farMap) plan.farCasters = batcher.Add(farCasters, G::ByMesh, farBox);
   if (nearMap) plan.nearCasters = batcher.Add(nearCasters, G::ByMesh, nearBox);
-  plan.opaque = batcher.Add(InOrder(opaque), G::ByLook, view);
+  plan.opaque = batcher.Add(InOrder(opaque), G::ByLook, view, &f.camera.position);
   plan.blended = batcher.Add(InOrder(blended), G::Consecutive, view);
   return plan;
 }

@@ -1,5 +1,6 @@
 #include "engine/render/MeshBatcher.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/render/Mesh.h"
@@ -24,7 +25,8 @@ void MeshBatcher::Begin() {
 }
 
 std::vector<MeshBatch> MeshBatcher::Add(const std::vector<const MeshDraw*>& draws,
-                                        Grouping grouping, const FrustumPlanes& view) {
+                                        Grouping grouping, const FrustumPlanes& view,
+                                        const Vector3* eye) {
   groups_.clear();
   groupOf_.assign(draws.size(), -1);
   index_.clear();
@@ -72,11 +74,16 @@ std::vector<MeshBatch> MeshBatcher::Add(const std::vector<const MeshDraw*>& draw
     } else {
       const Matrix4x4& model = instances_[first].model;
       const std::vector<Mesh::Chunk>& chunks = g.key.mesh->chunks;
+      chunkOrder_.clear();
       for (size_t c = 0; c < chunks.size(); ++c) {
-        if (!Frustum::SphereVisible(
-                view, Frustum::BoundsOf(model, chunks[c].boundsMin, chunks[c].boundsMax)))
-          continue;
-        b.chunk = static_cast<int>(c);
+        const WorldSphere sphere =
+            Frustum::BoundsOf(model, chunks[c].boundsMin, chunks[c].boundsMax);
+        if (!Frustum::SphereVisible(view, sphere)) continue;
+        chunkOrder_.push_back({eye ? glm::distance(sphere.center, *eye) : 0, static_cast<int>(c)});
+      }
+      if (eye) std::sort(chunkOrder_.begin(), chunkOrder_.end());
+      for (const auto& [distance, c] : chunkOrder_) {
+        b.chunk = c;
         batches.push_back(b);
       }
     }

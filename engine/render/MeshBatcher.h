@@ -40,9 +40,10 @@ class MeshBatcher {
 
   void Begin();  // forgets the last frame's instances
   // Appends the draws' instances and returns their batches. Chunks of chunked meshes outside
-  // `view` are left out.
+  // `view` are left out; given the eye, the rest come nearest first, so near hills hide the
+  // ground behind them before it is shaded.
   std::vector<MeshBatch> Add(const std::vector<const MeshDraw*>& draws, Grouping grouping,
-                             const FrustumPlanes& view);
+                             const FrustumPlanes& view, const Vector3* eye = nullptr);
   const std::vector<MeshInstance>& instances() const { return instances_; }
 
  private:
@@ -68,6 +69,7 @@ class MeshBatcher {
   std::vector<Group> groups_;
   std::vector<int> groupOf_;
   std::vector<uint32_t> next_;
+  std::vector<std::pair<float, int>> chunkOrder_;
   std::unordered_map<Key, int, KeyHash> index_;
 };
 

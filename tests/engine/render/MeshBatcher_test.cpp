@@ -117,6 +117,16 @@ TEST_F(MeshBatching, AChunkedGroundDrawsOnlyTheChunksInView) {
   EXPECT_LT(chunks, 16);
   EXPECT_EQ(b.back().mesh, post.get());
   EXPECT_EQ(b.back().chunk, -1);
+  // Given the eye, the chunks come nearest first.
+  const Vector3 eye(0, 0, 0);
+  b = batcher.Add({&draws[0]}, G::ByLook, AheadView(), &eye);
+  float last = 0;
+  for (const MeshBatch& batch : b) {
+    const Mesh::Chunk& c = ground->chunks[static_cast<size_t>(batch.chunk)];
+    const float d = glm::distance(eye, Vector3(-32, -1, -32) + (c.boundsMin + c.boundsMax) * 0.5f);
+    EXPECT_GE(d, last) << "chunk " << batch.chunk;
+    last = d;
+  }
 }
 
 TEST(MeshInstance, NormalsOfAStretchedObjectStayPerpendicularToItsSurface) {
