@@ -4,7 +4,8 @@
 // switch, counted in frames after 5 s of scaled time (the loader must let the new scene in on the
 // first frame after). Besides wall-clock figures the frame benchmark reports what load on a shared
 // machine does not change: the process's CPU time per frame (every driver thread included) and
-// the renderer's counts of draw calls and triangles, for the whole frame and the shadow passes.
+// the renderer's counts of draw calls and triangles, for the whole frame and the shadow passes,
+// and of the samples the scene's passes shaded.
 // SPOKES_GAMEPLAY_SHOT=file saves the last frame of each quality as file.q<N>.png.
 #include <benchmark/benchmark.h>
 
@@ -104,6 +105,7 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
       state.counters["shadow_draws"] = stats.shadowDrawCalls;
       state.counters["shadow_tris"] = stats.shadowTriangles;
       state.counters["culled"] = stats.culled;
+      state.counters["shaded_samples"] = stats.shadedSamples;
     }
     if (const char* shot = std::getenv("SPOKES_GAMEPLAY_SHOT")) {
       std::string file = std::string(shot) + ".q" + std::to_string(state.range(0)) + ".png";

@@ -76,6 +76,9 @@ struct RenderStats {
   int culled = 0;         // meshes outside the view
   int shadowCasters = 0;  // meshes drawn into the shadow map
   int particles = 0;
+  // Samples the opaque, sky and blended passes shaded (pixels, times the multisamples), as the
+  // driver counted them a frame or two ago.
+  int shadedSamples = 0;
 };
 
 }  // namespace spokes

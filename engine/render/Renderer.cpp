@@ -54,6 +54,10 @@ struct Renderer::Impl {
   unsigned emptyVao = 0;
   MeshBatcher batcher;
   unsigned instanceBuffer = 0;
+  // Counts the scene's shaded samples; read a frame or more later, never waited on.
+  unsigned sampleQuery = 0;
+  bool sampleQueryRunning = false;
+  int shadedSamples = 0;
   VertexArray billboards;
   size_t billboardQuadCapacity = 0;
   bool hasFrame = false;
@@ -63,6 +67,7 @@ struct Renderer::Impl {
     if (GpuContext::current() == 0) return;
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (sampleQuery) glDeleteQueries(1, &sampleQuery);
     billboards.Release();
   }
 
@@ -82,6 +87,23 @@ struct Renderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshInstance)),
                  all.data(), GL_STREAM_DRAW);
+    return true;
+  }
+
+  // Starts counting the samples the scene's passes shade, unless the last count is still on its
+  // way (then this frame goes uncounted).
+  bool BeginSampleCount() {
+    if (!sampleQuery) glGenQueries(1, &sampleQuery);
+    if (sampleQueryRunning) {
+      GLuint ready = 0;
+      glGetQueryObjectuiv(sampleQuery, GL_QUERY_RESULT_AVAILABLE, &ready);
+      if (!ready) return false;
+      GLuint samples = 0;
+      glGetQueryObjectuiv(sampleQuery, GL_QUERY_RESULT, &samples);
+      shadedSamples = static_cast<int>(samples);
+    }
+    glBeginQuery(GL_SAMPLES_PASSED, sampleQuery);
+    sampleQueryRunning = true;
     return true;
   }
 
@@ -287,6 +309,7 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? r.shadow.depthTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
+  const bool counting = r.BeginSampleCount();
   if (instances) r.DrawLit(plan.opaque, shadows, stats_);
 
   // 3. Sky, only where nothing was drawn (the far plane passes LEQUAL).
@@ -318,6 +341,8 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     r.lit->Use();
     r.DrawLit(plan.blended, shadows, stats_);
   }
+  if (counting) glEndQuery(GL_SAMPLES_PASSED);
+  stats_.shadedSamples = r.shadedSamples;
 
   // 5. Particles and 3D text.
   BillboardView bv{cam.position, cam.rotation * Vector3(1, 0, 0), cam.rotation * Vector3(0, 1, 0),
