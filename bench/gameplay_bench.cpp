@@ -1,13 +1,21 @@
 // The gameplay scene: the frame time of off-road level 1 at 1280x720 at low, medium and high
 // quality on the machine's GL driver (Mesa's llvmpipe without a GPU; SDL's offscreen driver
-// without a display),// riding forward after the objective and countdown; and the scene loader's switch, counted in
-// frames after 5 s of scaled time (the loader must let the new scene in on the first frame after).
+// without a display), riding forward after the objective and countdown; and the scene loader's
+// switch, counted in frames after 5 s of scaled time (the loader must let the new scene in on the
+// first frame after). Besides wall-clock figures the frame benchmark reports what load on a shared
+// machine does not change: the process's CPU time per frame (every driver thread included) and
+// the renderer's counts of draw calls and triangles, for the whole frame and the shadow passes,
+// and of the samples the scene's passes shaded.
+// SPOKES_GAMEPLAY_SHOT=file saves the last frame of each quality as file.q<N>.png.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "core/GameMode.h"
 #include "engine/core/Engine.h"
@@ -25,6 +33,18 @@
 using namespace spokes;
 
 namespace {
+
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+double LoadAverage() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
 
 void BM_OffroadLevelFrame(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -49,16 +69,22 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     auto script = SessionScript::Parse("0:forward", scriptError);
     OpenGamePlay(static_cast<int>(GameMode::Offroad), 1, 0, error);
     GameObject::Create("SessionScript")->AddComponent<SessionScriptPlayer>()->script = *script;
-    // Loading (5 s), the objective's OK (4 s), the countdown (8 s), then a few seconds of riding.
-    for (int i = 0; i < 60 * 22; ++i) engine.Frame(1.0 / 60);
+    // Loading (5 s), the objective's OK (4 s), the countdown (8 s), then a few seconds of riding,
+    // drawn only at the end so the driver has warmed up.
+    auto* render = engine.GetSystem<RenderSystem>();
+    if (render) render->drawing = false;
+    for (int i = 0; i < 60 * 22; ++i) {
+      if (render && i == 60 * 21) render->drawing = true;
+      engine.Frame(1.0 / 60);
+    }
     if (!GameManager::instance || !GameManager::instance->gameplayPanel->activeSelf()) {
       state.SkipWithError("the ride did not start");
       PlayerPrefs::Close();
       return;
     }
-    auto* render = engine.GetSystem<RenderSystem>();
     double drawTotal = 0, frameTotal = 0;
     int frames = 0;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
       engine.Frame(1.0 / 60);
@@ -70,6 +96,21 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     state.counters["fps"] = frames / (frameTotal / 1000.0);
     state.counters["draw_ms"] = drawTotal / frames;
     state.counters["sim_ms"] = (frameTotal - drawTotal) / frames;
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / frames;
+    state.counters["load"] = LoadAverage();
+    if (render) {
+      const RenderStats& stats = render->stats();
+      state.counters["draws"] = stats.drawCalls;
+      state.counters["triangles"] = stats.triangles;
+      state.counters["shadow_draws"] = stats.shadowDrawCalls;
+      state.counters["shadow_tris"] = stats.shadowTriangles;
+      state.counters["culled"] = stats.culled;
+      state.counters["shaded_samples"] = stats.shadedSamples;
+    }
+    if (const char* shot = std::getenv("SPOKES_GAMEPLAY_SHOT")) {
+      std::string file = std::string(shot) + ".q" + std::to_string(state.range(0)) + ".png";
+      if (!backend->SaveScreenshot(file, error)) state.SkipWithError(error.c_str());
+    }
   }
   PlayerPrefs::Close();
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/render/GpuContext.h"
+#include "engine/render/MeshInstance.h"
 #include "engine/render/VertexArray.h"
 
 namespace spokes {
@@ -50,17 +51,31 @@ bool Mesh::MarkChanged() {
   return valid_;
 }
 
-bool Mesh::Draw() const {
+bool Mesh::DrawInstances(unsigned instanceBuffer, size_t first, int count, int chunk) const {
+  if (count <= 0 || instanceBuffer == 0) return false;
+  if (chunk >= 0 && static_cast<size_t>(chunk) >= chunks.size()) return false;
   if (!Bind()) return false;
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-  return true;
-}
-
-bool Mesh::DrawChunk(size_t chunk) const {
-  if (chunk >= chunks.size() || !Bind()) return false;
-  const Chunk& c = chunks[chunk];
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
+  // The instance attributes point at this draw's run of the buffer (no base instance in GL 3.3).
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const size_t base = first * sizeof(MeshInstance);
+  for (unsigned i = 0; i < 4; ++i)
+    glVertexAttribPointer(MeshInstance::kFirstLocation + i, 4, GL_FLOAT, GL_FALSE,
+                          sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, model) +
+                                                  i * sizeof(Vector4)));
+  for (unsigned i = 0; i < 3; ++i)
+    glVertexAttribPointer(MeshInstance::kFirstLocation + 4 + i, 3, GL_FLOAT, GL_FALSE,
+                          sizeof(MeshInstance),
+                          reinterpret_cast<void*>(base + offsetof(MeshInstance, normal) +
+                                                  i * sizeof(Vector3)));
+  uint32_t firstIndex = 0, indexCount = static_cast<uint32_t>(indices.size());
+  if (chunk >= 0) {
+    firstIndex = chunks[static_cast<size_t>(chunk)].firstIndex;
+    indexCount = chunks[static_cast<size_t>(chunk)].indexCount;
+  }
+  glDrawElementsInstanced(
+      GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+      reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex) * sizeof(uint32_t)), count);
   return true;
 }
 
@@ -74,6 +89,10 @@ bool Mesh::Bind() const {
                                                              {3, offsetof(MeshVertex, normal)},
                                                              {4, offsetof(MeshVertex, color)}});
     vao_ = a.vao, vbo_ = a.vbo, ibo_ = a.ibo;
+    for (unsigned i = 0; i < MeshInstance::kLocations; ++i) {
+      glEnableVertexAttribArray(MeshInstance::kFirstLocation + i);
+      glVertexAttribDivisor(MeshInstance::kFirstLocation + i, 1);
+    }
     contextGeneration_ = context;
     uploadedVersion_ = 0;
   } else {

@@ -46,11 +46,11 @@ class Mesh : public Asset {
   bool MarkChanged();
   bool valid() const { return valid_; }
 
-  // Renderer side: draws the triangles with the current program, uploading first if needed.
-  // Needs a current GL context; returns false when there is nothing to draw.
-  bool Draw() const;
-  // Draws one chunk (same conditions as Draw).
-  bool DrawChunk(size_t chunk) const;
+  // Renderer side: draws `count` copies of the triangles (of one chunk when chunk >= 0) with the
+  // current program, each copy reading its MeshInstance from `instanceBuffer`, starting at
+  // instance `first`; uploads the mesh first if needed. Needs a current GL context; returns false
+  // when there is nothing to draw.
+  bool DrawInstances(unsigned instanceBuffer, size_t first, int count, int chunk = -1) const;
 
  private:
   bool Validate() const;

@@ -69,11 +69,16 @@ struct RenderFrame {
 };
 
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;  // every pass, the shadow maps' included
   int triangles = 0;
+  int shadowDrawCalls = 0;  // of those, the shadow maps'
+  int shadowTriangles = 0;
   int culled = 0;         // meshes outside the view
   int shadowCasters = 0;  // meshes drawn into the shadow map
   int particles = 0;
+  // Samples the opaque, sky and blended passes shaded (pixels, times the multisamples), as the
+  // driver counted them a frame or two ago.
+  int shadedSamples = 0;
 };
 
 }  // namespace spokes

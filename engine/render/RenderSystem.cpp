@@ -83,6 +83,11 @@ RenderFrame RenderSystem::GatherFrame() {
 }
 
 void RenderSystem::OnRender() {
+  if (!drawing) {
+    Draw2D::TakeBatches();
+    drawMs_ = 0;
+    return;
+  }
   auto start = std::chrono::steady_clock::now();
   output_->BeginFrame();
   Vector2Int size = output_->drawableSize();

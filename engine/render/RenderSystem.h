@@ -36,6 +36,10 @@ class RenderSystem : public EngineSystem {
   const RenderStats& stats() const { return renderer_->stats(); }
   double lastDrawMilliseconds() const { return drawMs_; }  // gather, draw, overlay and present
 
+  // False: frames pass without drawing anything (a benchmark fast-forwarding to the part it
+  // measures); the UI's 2D batches of those frames are dropped.
+  bool drawing = true;
+
  private:
   std::shared_ptr<RenderOutput> output_;  // declared first: destroyed after the renderer
   std::unique_ptr<Renderer> renderer_;

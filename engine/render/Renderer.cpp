@@ -10,9 +10,12 @@
 #include "engine/render/Billboards.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Font.h"
+#include "engine/render/FramePlan.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBatcher.h"
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/QualitySettings.h"
@@ -27,42 +30,7 @@ namespace spokes {
 
 namespace {
 
-constexpr int kShadowUnit = 1;      // texture unit of the shadow map
-constexpr int kShadowNearUnit = 2;  // and of the near one
-
-using Planes = std::array<Vector4, 6>;
-
-// The six planes of a view-projection's frustum, normals pointing inward.
-Planes FrustumPlanes(const Matrix4x4& m) {
-  auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-  Planes p = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
-              row(3) - row(1), row(3) + row(2), row(3) - row(2)};
-  for (Vector4& plane : p) plane /= glm::length(Vector3(plane));
-  return p;
-}
-
-bool SphereVisible(const Planes& planes, Vector3 center, float radius) {
-  for (const Vector4& p : planes) {
-    if (glm::dot(Vector3(p), center) + p.w < -radius) return false;
-  }
-  return true;
-}
-
-struct WorldSphere {
-  Vector3 center;
-  float radius;
-};
-
-WorldSphere BoundsOf(const Matrix4x4& model, Vector3 lo, Vector3 hi) {
-  Vector3 center(model * Vector4((lo + hi) * 0.5f, 1));
-  float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                          glm::length(Vector3(model[2]))});
-  return {center, glm::length(hi - lo) * 0.5f * scale};
-}
-
-WorldSphere BoundsOf(const MeshDraw& d) {
-  return BoundsOf(d.model, d.mesh->boundsMin(), d.mesh->boundsMax());
-}
+constexpr int kShadowUnit = 1;  // texture unit of the shadow maps
 
 Vector3 Rgb(Color c, float k = 1) {
   return Vector3(c.r, c.g, c.b) * k;
@@ -78,10 +46,18 @@ struct Renderer::Impl {
   // or read back by the edge filter.
   RenderTarget scene{RenderTarget::Kind::ColorTextureDepth};
   RenderTarget multisampled{RenderTarget::Kind::ColorDepth};  // resolved into scene or frame
+  // The sun's shadow map over the whole shadow distance, and beside it (right half) the sharper
+  // one of the first metres when the quality has one: one texture, so a pixel reads whichever
+  // covers it with a single lookup.
   RenderTarget shadow{RenderTarget::Kind::ShadowDepth};
-  RenderTarget shadowNear{RenderTarget::Kind::ShadowDepth};  // the first metres, sharper
   Texture sprites;
   unsigned emptyVao = 0;
+  MeshBatcher batcher;
+  unsigned instanceBuffer = 0;
+  // Counts the scene's shaded samples; read a frame or more later, never waited on.
+  unsigned sampleQuery = 0;
+  bool sampleQueryRunning = false;
+  int shadedSamples = 0;
   VertexArray billboards;
   size_t billboardQuadCapacity = 0;
   bool hasFrame = false;
@@ -90,6 +66,8 @@ struct Renderer::Impl {
   ~Impl() {
     if (GpuContext::current() == 0) return;
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (sampleQuery) glDeleteQueries(1, &sampleQuery);
     billboards.Release();
   }
 
@@ -100,51 +78,60 @@ struct Renderer::Impl {
     s.Set("uCameraPos", f.camera.position);
   }
 
-  // Draws the frame's shadow casters into a shadow map as the sun sees them through `fit`.
-  void DrawShadowCasters(const RenderFrame& f, const ShadowFit& fit, const RenderTarget& map,
-                         RenderStats& stats) const {
-    Planes lightBox = FrustumPlanes(fit.viewProjection);
-    map.Bind();
-    glClear(GL_DEPTH_BUFFER_BIT);
+  // Uploads the frame's instances, all passes' at once, into a buffer the driver may replace
+  // rather than wait on.
+  bool UploadInstances() {
+    const std::vector<MeshInstance>& all = batcher.instances();
+    if (all.empty()) return false;
+    if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(MeshInstance)),
+                 all.data(), GL_STREAM_DRAW);
+    return true;
+  }
+
+  // Starts counting the samples the scene's passes shade, unless the last count is still on its
+  // way (then this frame goes uncounted).
+  bool BeginSampleCount() {
+    if (!sampleQuery) glGenQueries(1, &sampleQuery);
+    if (sampleQueryRunning) {
+      GLuint ready = 0;
+      glGetQueryObjectuiv(sampleQuery, GL_QUERY_RESULT_AVAILABLE, &ready);
+      if (!ready) return false;
+      GLuint samples = 0;
+      glGetQueryObjectuiv(sampleQuery, GL_QUERY_RESULT, &samples);
+      shadedSamples = static_cast<int>(samples);
+    }
+    glBeginQuery(GL_SAMPLES_PASSED, sampleQuery);
+    sampleQueryRunning = true;
+    return true;
+  }
+
+  void DrawBatch(const MeshBatch& b, RenderStats& stats) const {
+    if (!b.mesh->DrawInstances(instanceBuffer, b.firstInstance, b.instanceCount, b.chunk)) return;
+    ++stats.drawCalls;
+    const size_t triangles =
+        b.chunk >= 0 ? b.mesh->chunks[static_cast<size_t>(b.chunk)].indexCount / 3
+                     : b.mesh->triangleCount();
+    stats.triangles += static_cast<int>(triangles) * b.instanceCount;
+  }
+
+  // Draws shadow casters into the map-sized square `region` (0 far, 1 near) of the shadow
+  // texture as the sun sees them through `fit`.
+  void DrawShadowCasters(const std::vector<MeshBatch>& batches, const ShadowFit& fit, int region,
+                         int mapSize, RenderStats& stats) const {
+    glViewport(region * mapSize, 0, mapSize, mapSize);
     depth->Set("uLightViewProjection", fit.viewProjection);
-    for (const MeshDraw& d : f.meshes) {
-      if (!d.mesh || !d.castShadows || (d.material && d.material->transparent())) continue;
-      WorldSphere s = BoundsOf(d);
-      if (!SphereVisible(lightBox, s.center, s.radius)) continue;
-      depth->Set("uModel", d.model);
-      ++stats.shadowCasters;
-      DrawVisibleParts(d, lightBox, stats);
-    }
+    for (const MeshBatch& b : batches) DrawBatch(b, stats);
   }
 
-  void DrawMesh(const MeshDraw& d, const Planes& view, RenderStats& stats) const {
-    lit->Set("uModel", d.model);
-    glm::mat3 linear(d.model);
-    lit->Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
-    lit->Set("uColor", d.material ? d.material->color : Color::White());
-    // A mirrored object (negative scale) turns its triangles the other way round on screen.
-    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
-    DrawVisibleParts(d, view, stats);
-  }
-
-  // The whole mesh, or of a chunked one (the ground) the chunks inside `view`.
-  static void DrawVisibleParts(const MeshDraw& d, const Planes& view, RenderStats& stats) {
-    const Mesh& mesh = *d.mesh;
-    if (mesh.chunks.empty()) {
-      if (mesh.Draw()) {
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int>(mesh.triangleCount());
-      }
-      return;
-    }
-    for (size_t i = 0; i < mesh.chunks.size(); ++i) {
-      const Mesh::Chunk& c = mesh.chunks[i];
-      WorldSphere s = BoundsOf(d.model, c.boundsMin, c.boundsMax);
-      if (!SphereVisible(view, s.center, s.radius)) continue;
-      if (mesh.DrawChunk(i)) {
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int>(c.indexCount / 3);
-      }
+  // Draws lit batches with the lit program in use; shadows: whether the sun's maps are on.
+  void DrawLit(const std::vector<MeshBatch>& batches, bool shadows, RenderStats& stats) const {
+    for (const MeshBatch& b : batches) {
+      lit->Set("uShadows", shadows && b.receiveShadows ? 1 : 0);
+      lit->Set("uColor", b.material ? b.material->color : Color::White());
+      glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+      DrawBatch(b, stats);
     }
   }
 
@@ -235,37 +222,54 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   Matrix4x4 projection =
       CameraMath::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
   Matrix4x4 viewProjection = projection * view;
-  Planes frustum = FrustumPlanes(viewProjection);
+  FrustumPlanes frustum = Frustum::PlanesOf(viewProjection);
 
   Vector3 toLight = glm::normalize(-f.light.direction);
   Vector3 lightColor = f.light.enabled ? Rgb(f.light.color, f.light.intensity) : Vector3(0);
 
-  // 1. Shadow map.
-  bool shadows = f.light.enabled && f.light.shadows && quality.shadowMapSize > 0 &&
-                 f.light.intensity > 0 &&
-                 r.shadow.Ensure({quality.shadowMapSize, quality.shadowMapSize});
+  const int mapSize = quality.shadowMapSize;
+  bool shadows =
+      f.light.enabled && f.light.shadows && mapSize > 0 && f.light.intensity > 0;
   // The whole shadow distance in one map, and the nearest metres (where the bicycle is) again in
   // a second one of the same size, so thin parts a texel of the big map would miss still cast.
   ShadowFit fit, nearFit;
   bool nearShadows = shadows && quality.shadowNearDistance > 0 &&
-                     quality.shadowNearDistance < quality.shadowDistance &&
-                     r.shadowNear.Ensure({quality.shadowMapSize, quality.shadowMapSize});
-  if (shadows) {
+                     quality.shadowNearDistance < quality.shadowDistance;
+  const int mapColumns = nearShadows ? 2 : 1;
+  shadows = shadows && r.shadow.Ensure({mapSize * mapColumns, mapSize});
+  nearShadows = nearShadows && shadows;
+  if (shadows)
     fit = ShadowFit::Compute(cam, aspect, f.light.direction, quality.shadowDistance,
                              quality.shadowMapSize);
-    if (nearShadows)
-      nearFit = ShadowFit::Compute(cam, aspect, f.light.direction, quality.shadowNearDistance,
-                                   quality.shadowMapSize);
+  if (nearShadows)
+    nearFit = ShadowFit::Compute(cam, aspect, f.light.direction, quality.shadowNearDistance,
+                                 quality.shadowMapSize);
+
+  // What each pass draws, batched, and every batch's instances uploaded in one go.
+  FramePlan plan = PlanFrame(f, frustum, shadows ? &fit : nullptr, nearShadows ? &nearFit : nullptr,
+                             r.batcher, stats_);
+  bool instances = r.UploadInstances();
+
+  // 1. Shadow maps.
+  if (shadows && instances) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // thin parts (spokes, ramps seen edge-on) cast from both sides
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    r.shadow.Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
     r.depth->Use();
-    r.DrawShadowCasters(f, fit, r.shadow, stats_);
-    if (nearShadows) r.DrawShadowCasters(f, nearFit, r.shadowNear, stats_);
+    r.DrawShadowCasters(plan.farCasters, fit, 0, mapSize, stats_);
+    if (nearShadows) r.DrawShadowCasters(plan.nearCasters, nearFit, 1, mapSize, stats_);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    stats_.shadowDrawCalls = stats_.drawCalls;
+    stats_.shadowTriangles = stats_.triangles;
+  } else if (shadows) {
+    // Nothing casts: empty maps, every receiver lit.
+    r.shadow.Bind();
+    glClear(GL_DEPTH_BUFFER_BIT);
   }
 
   // 2. Opaque meshes.
@@ -287,52 +291,26 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   r.lit->Set("uLightColor", lightColor);
   r.lit->Set("uAmbient", Rgb(f.environment.ambientLight));
   r.SetFog(*r.lit, f);
-  float shadowTexel = 1.0f / static_cast<float>(std::max(quality.shadowMapSize, 1));
+  // Where each map lies in the shadow texture: scale and offset of its coordinates.
+  const float column = 1.0f / static_cast<float>(mapColumns);
   r.lit->Set("uShadowMap", kShadowUnit);
+  r.lit->Set("uShadowRegion", Vector4(column, 1, 0, 0));
+  r.lit->Set("uShadowRegionNear", Vector4(column, 1, column, 0));
+  r.lit->Set("uShadowTexel",
+             Vector2(column, 1) / static_cast<float>(std::max(quality.shadowMapSize, 1)));
   r.lit->Set("uLightViewProjection", fit.viewProjection);
-  r.lit->Set("uShadowTexel", shadowTexel);
   r.lit->Set("uNormalOffset", fit.texelSize);
   r.lit->Set("uShadowTaps", quality.shadowFilterTaps);
   float shadowDistance = std::min(quality.shadowDistance, cam.farClipPlane);
   r.lit->Set("uShadowDistance", std::max(shadowDistance, 1e-3f));
-  r.lit->Set("uShadowMapNear", kShadowNearUnit);
   r.lit->Set("uLightViewProjectionNear", nearFit.viewProjection);
-  r.lit->Set("uShadowTexelNear", shadowTexel);
   r.lit->Set("uNormalOffsetNear", nearFit.texelSize);
   r.lit->Set("uShadowNearDistance", nearShadows ? quality.shadowNearDistance : 0.0f);
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? r.shadow.depthTexture() : 0);
-  glActiveTexture(GL_TEXTURE0 + kShadowNearUnit);
-  glBindTexture(GL_TEXTURE_2D, nearShadows ? r.shadowNear.depthTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
-
-  struct Sorted {
-    const MeshDraw* draw;
-    float distance;
-  };
-  std::vector<Sorted> opaque, blended;
-  for (const MeshDraw& d : f.meshes) {
-    if (!d.mesh || (d.material && d.material->invisible())) continue;
-    WorldSphere s = BoundsOf(d);
-    if (!SphereVisible(frustum, s.center, s.radius)) {
-      ++stats_.culled;
-      continue;
-    }
-    float distance = glm::distance(s.center, cam.position);
-    if (d.material && d.material->transparent()) {
-      blended.push_back({&d, distance});
-    } else {
-      // Near to far by the far side of each object, so big things (the ground) come after what
-      // stands on them and the pixels those hide are never shaded.
-      opaque.push_back({&d, distance + s.radius});
-    }
-  }
-  std::sort(opaque.begin(), opaque.end(),
-            [](const Sorted& a, const Sorted& b) { return a.distance < b.distance; });
-  for (const Sorted& o : opaque) {
-    r.lit->Set("uShadows", shadows && o.draw->receiveShadows ? 1 : 0);
-    r.DrawMesh(*o.draw, frustum, stats_);
-  }
+  const bool counting = r.BeginSampleCount();
+  if (instances) r.DrawLit(plan.opaque, shadows, stats_);
 
   // 3. Sky, only where nothing was drawn (the far plane passes LEQUAL).
   if (cam.skybox) {
@@ -355,19 +333,16 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   }
 
   // 4. Transparent meshes, far to near.
-  if (!blended.empty()) {
-    std::sort(blended.begin(), blended.end(),
-              [](const Sorted& a, const Sorted& b) { return a.distance > b.distance; });
+  if (instances && !plan.blended.empty()) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     r.lit->Use();
-    for (const Sorted& b : blended) {
-      r.lit->Set("uShadows", shadows && b.draw->receiveShadows ? 1 : 0);
-      r.DrawMesh(*b.draw, frustum, stats_);
-    }
+    r.DrawLit(plan.blended, shadows, stats_);
   }
+  if (counting) glEndQuery(GL_SAMPLES_PASSED);
+  stats_.shadedSamples = r.shadedSamples;
 
   // 5. Particles and 3D text.
   BillboardView bv{cam.position, cam.rotation * Vector3(1, 0, 0), cam.rotation * Vector3(0, 1, 0),

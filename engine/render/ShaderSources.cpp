@@ -21,8 +21,8 @@ const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;         // per instance
+layout(location = 7) in mat3 aNormalMatrix;  // per instance
 uniform mat4 uViewProjection;
 uniform vec4 uColor;
 uniform vec3 uToLight;
@@ -33,20 +33,18 @@ uniform mat4 uLightViewProjectionNear;
 uniform float uNormalOffset;
 uniform float uNormalOffsetNear;
 uniform vec3 uCameraPos;
-out vec4 vBase;
-out vec3 vAmbient;
-out vec3 vDiffuse;
+out vec4 vAmbient;  // the surface colour in ambient light, with its alpha
+out vec3 vSun;      // what the sun adds where it is not shadowed
 out vec3 vShadowCoord;
 out vec3 vShadowCoordNear;
 out vec3 vFromCamera;
-out float vLit;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(aNormalMatrix * aNormal);
   float ndl = max(dot(n, uToLight), 0.0);
-  vBase = uColor * aColor;
-  vAmbient = uAmbient * (0.85 + 0.15 * n.y);
-  vDiffuse = uLightColor * ndl;
+  vec4 base = uColor * aColor;
+  vAmbient = vec4(base.rgb * uAmbient * (0.85 + 0.15 * n.y), base.a);
+  vSun = base.rgb * uLightColor * ndl;
   // Pushed out along the normal by about a texel of each map, more where the light grazes the
   // surface: no surface shadows itself, and thin casters are not lost under a big fixed offset.
   float offset = 0.5 + sqrt(1.0 - ndl * ndl);
@@ -55,72 +53,77 @@ void main() {
   s = uLightViewProjectionNear * vec4(world.xyz + n * (uNormalOffsetNear * offset), 1.0);
   vShadowCoordNear = s.xyz / s.w * 0.5 + 0.5;
   vFromCamera = world.xyz - uCameraPos;
-  vLit = ndl;
   gl_Position = uViewProjection * world;
 }
 )";
 
+// The software renderer runs both sides of a branch that differs between neighbouring pixels, so
+// the shadow test reads one map per pixel, never both: the near map or the far one, taking turns
+// pixel by pixel across the band where they hand over.
 const char* const kLitFragment = R"(#version 330 core
-in vec4 vBase;
-in vec3 vAmbient;
-in vec3 vDiffuse;
+in vec4 vAmbient;
+in vec3 vSun;
 in vec3 vShadowCoord;
 in vec3 vShadowCoordNear;
 in vec3 vFromCamera;
-in float vLit;
 uniform int uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform sampler2DShadow uShadowMapNear;
-uniform float uShadowTexel;
-uniform float uShadowTexelNear;
+uniform sampler2DShadow uShadowMap;  // the far map, and the near one beside it
+uniform vec4 uShadowRegion;          // where each lies in it: scale xy, offset zw
+uniform vec4 uShadowRegionNear;
+uniform vec2 uShadowTexel;           // one texel of the shadow texture
 uniform int uShadowTaps;
 uniform float uShadowDistance;      // metres from the camera that the far map covers
 uniform float uShadowNearDistance;  // and the near one; 0: no near map
-uniform vec3 uCameraPos;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
+bool OnMap(vec3 s) {
+  return s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0;
+}
+
 // Each lookup compares against the four nearest texels and blends them (the map filters linearly).
-float Lit(sampler2DShadow map, vec3 s, float texel) {
-  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-  if (uShadowTaps <= 1) return texture(map, s);
-  float o = texel * 0.75;
-  return 0.25 * (texture(map, s + vec3(-o, -o, 0.0)) + texture(map, s + vec3(o, -o, 0.0)) +
-                 texture(map, s + vec3(-o, o, 0.0)) + texture(map, s + vec3(o, o, 0.0)));
+float Lit(vec3 s, vec4 region) {
+  vec2 uv = s.xy * region.xy + region.zw;
+  if (uShadowTaps <= 1) return texture(uShadowMap, vec3(uv, s.z));
+  vec2 o = uShadowTexel * 0.75;
+  return 0.25 * (texture(uShadowMap, vec3(uv + vec2(-o.x, -o.y), s.z)) +
+                 texture(uShadowMap, vec3(uv + vec2(o.x, -o.y), s.z)) +
+                 texture(uShadowMap, vec3(uv + vec2(-o.x, o.y), s.z)) +
+                 texture(uShadowMap, vec3(uv + vec2(o.x, o.y), s.z)));
 }
 
 float Shadow() {
-  if (uShadows == 0 || vLit <= 0.0) return 1.0;
+  if (uShadows == 0) return 1.0;
   // Fade out toward the end of the shadow distance instead of ending in a hard line. Measured
   // from the camera: every point in view that near lies on the map.
   float d = length(vFromCamera);
   float fade = smoothstep(0.85, 1.0, d / uShadowDistance);
-  if (fade >= 1.0) return 1.0;
-  // The near map where it reaches, handing over to the far one across a band at its end.
-  float far = uShadowNearDistance > 0.0 ? smoothstep(0.8, 0.95, d / uShadowNearDistance) : 1.0;
-  float lit = 0.0;
-  if (far < 1.0) lit += (1.0 - far) * Lit(uShadowMapNear, vShadowCoordNear, uShadowTexelNear);
-  if (far > 0.0) lit += far * Lit(uShadowMap, vShadowCoord, uShadowTexel);
+  float handover = uShadowNearDistance > 0.0 ? smoothstep(0.8, 0.95, d / uShadowNearDistance) : 1.0;
+  // A fixed scatter over the screen (interleaved gradient noise) decides who takes the band.
+  float turn = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  bool near = handover <= turn && OnMap(vShadowCoordNear);
+  vec3 s = near ? vShadowCoordNear : vShadowCoord;
+  float lit = OnMap(s) ? Lit(s, near ? uShadowRegionNear : uShadowRegion) : 1.0;
   return mix(lit, 1.0, fade);
 }
 
 void main() {
-  vec3 rgb = vBase.rgb * (vAmbient + vDiffuse * Shadow());
+  vec3 rgb = vAmbient.rgb + vSun * Shadow();
   if (uFog != 0) {
     float f = clamp((uFogRange.y - length(vFromCamera)) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     rgb = mix(uFogColor, rgb, f);
   }
-  fragColor = vec4(rgb, vBase.a);
+  fragColor = vec4(rgb, vAmbient.a);
 }
 )";
 
 const char* const kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;  // per instance
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0)); }
 )";
 
 const char* const kDepthFragment = R"(#version 330 core
@@ -203,9 +206,11 @@ void main() {
 }
 )";
 
-// Fast approximate anti-aliasing: where the brightness changes sharply, blend along the edge's
-// direction (found from the four diagonal neighbours) by up to 8 texels. Flat areas, most of the
-// picture, leave after five samples. Reads the scene at its own resolution and writes the window.
+// Edge smoothing over the finished picture: where the brightness changes sharply between the
+// four diagonal neighbours, the pixel is blended with the pair of them lying along the edge (each
+// neighbour, read between texels, is already the mean of four). Five reads a pixel: the software
+// renderer runs every instruction of this for every pixel, edge or not. Reads the scene at its own
+// resolution and writes the window.
 const char* const kEdgeFilterFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -221,19 +226,14 @@ void main() {
   float lm = Luma(m), lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se);
   float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
   float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
-  if (hi - lo < max(0.04, hi * 0.125)) {
-    fragColor = vec4(m, 1.0);
-    return;
-  }
-  vec2 dir = vec2((lsw + lse) - (lnw + lne), (lnw + lsw) - (lne + lse));
-  float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
-  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
-  vec3 b = 0.5 * a + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb +
-                             texture(uScene, vUv + dir * 0.5).rgb);
-  float lb = Luma(b);
-  fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+  float contrast = hi - lo;
+  float edge = smoothstep(0.5, 1.0, contrast / max(0.04, hi * 0.125));
+  // Along the edge: across it the brightness changes, so the diagonal pair whose difference is
+  // the smaller lies more along it.
+  float alongNwSe = abs(lnw - lse), alongNeSw = abs(lne - lsw);
+  float w = alongNwSe + alongNeSw > 1e-4 ? alongNeSw / (alongNwSe + alongNeSw) : 0.5;
+  vec3 along = 0.5 * mix(ne + sw, nw + se, w);
+  fragColor = vec4(mix(m, 0.5 * (m + along), edge), 1.0);
 }
 )";
 

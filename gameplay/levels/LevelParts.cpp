@@ -63,12 +63,15 @@ Json TerrainObject(const GroundHeights& ground, const std::string& material) {
                            {"size", size},
                            {"heights", heights},
                            {"material", "Ground"}});
+  // The hills are gentler than the sun is high: where they turn from it the sun's angle darkens
+  // them already, and the whole ground drawn into the shadow maps would cost more than the rest of
+  // the level there. What stands on it still casts onto it.
   SceneJson::AddRenderer(o,
                          Json{{"shape", "heightField"},
                               {"resolution", ground.resolution()},
                               {"size", size},
                               {"heights", heights}},
-                         material);
+                         material, false);
   return o;
 }
 

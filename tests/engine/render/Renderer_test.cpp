@@ -85,6 +85,30 @@ TEST_F(RenderScene, GameRightIsScreenRightAndUpIsUp) {
   EXPECT_FALSE(IsRed(p.AtFraction(0.5f, 0.5f)));
 }
 
+TEST_F(RenderScene, CopiesOfOneMeshDrawnTogetherEachStandWhereTheirObjectIs) {
+  // Five cubes of one mesh, drawn as one batch of copies but for the blue one in the middle: each
+  // copy at its own place, in its own colour, the gaps between them left as ground.
+  Material blue{Color(0.05f, 0.1f, 0.9f)};
+  for (float x : {-2.0f, -1.0f, 1.0f, 2.0f})
+    Add(cube.get(), &red, glm::scale(glm::translate(Matrix4x4(1), Vector3(x, 0.5f, 0)),
+                                     Vector3(0.4f)));
+  Add(cube.get(), &blue,
+      glm::scale(glm::translate(Matrix4x4(1), Vector3(0, 0.5f, 0)), Vector3(0.4f)));
+  Picture p = Draw();
+  Matrix4x4 view = CameraMath::View(frame.camera.position, frame.camera.rotation);
+  Matrix4x4 projection =
+      CameraMath::Perspective(frame.camera.fieldOfView, float(p.size.x) / float(p.size.y),
+                              frame.camera.nearClipPlane, frame.camera.farClipPlane);
+  auto at = [&](float x) {
+    Vector3 s = CameraMath::WorldToScreen(view, projection, Vector2(p.size), {x, 0.5f, -0.2f});
+    return p.At(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  for (float x : {-2.0f, -1.0f, 1.0f, 2.0f}) EXPECT_TRUE(IsRed(at(x))) << x << " " << Show(at(x));
+  Color middle = at(0);
+  EXPECT_GT(middle.b, middle.r + 0.2f) << Show(middle);
+  for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) EXPECT_FALSE(IsRed(at(x))) << x << " " << Show(at(x));
+}
+
 TEST_F(RenderScene, TheSunLightsTheFacesTurnedToItAndCullsTheBackOnes) {
   // Sun from behind the camera: the cube's near face is lit; the faces behind it must not show
   // through (they would if the wrong winding were culled) and only get ambient light.
