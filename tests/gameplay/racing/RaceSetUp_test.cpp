@@ -25,6 +25,7 @@
 #include "gameplay/LevelRun.h"
 #include "gameplay/racing/PositionManager.h"
 #include "gameplay/racing/VehicleInfo.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/TempContent.h"
 
 using namespace spokes;
@@ -70,13 +71,9 @@ class RaceSetUp : public ::testing::Test {
     ASSERT_TRUE(run->Open(static_cast<int>(GameMode::OffroadRacing), 1, 0, *script, error))
         << error;
   }
+  // Frames until `done` holds or `seconds` of real time pass; whether it held.
   bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const double until = run->sinceOpen() + seconds;
-    while (!done()) {
-      if (run->sinceOpen() >= until) return false;
-      run->Frame();
-    }
-    return true;
+    return test::RunUntil(*run, done, seconds);
   }
   static GameManager& Manager() { return *GameManager::instance; }
   static bool Riding() {
