@@ -77,21 +77,22 @@ void VehicleInfo::MeasureDistance() {
 void VehicleInfo::OnTriggerEnter(Collider& other) {
   if (other.gameObject()->tag != CPPosition) return;
   Transform& volume = *other.transform();
+  Transform* after = NextOf(volume);
   if (nextLapTrigger) {
     if (nextLapTrigger.get() == &volume)
-      PassedInOrder(volume);
+      PassedInOrder(after);
     else if (isPlayerCar)
       PassedOutOfOrder(volume);
   }
   if (!isPlayerCar) return;
   if (wrongWayShowing() && nextLapTriggerForWrongWay.get() == &volume) ShowWrongWay(false);
-  nextLapTriggerForWrongWay = NextOf(volume);
+  nextLapTriggerForWrongWay = after;
 }
 
-void VehicleInfo::PassedInOrder(Transform& volume) {
+void VehicleInfo::PassedInOrder(Transform* after) {
   ++triggerCount;
   if (isPlayerCar) ShowWrongWay(false);
-  nextLapTrigger = NextOf(volume);
+  nextLapTrigger = after;
   if (triggerCount != totalCheckPoints) return;
   ++lapNo;
   triggerCount = 0;

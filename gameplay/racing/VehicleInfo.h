@@ -48,7 +48,7 @@ class VehicleInfo : public Behaviour {
   bool wrongWayShowing() const;
 
  private:
-  void PassedInOrder(Transform& volume);
+  void PassedInOrder(Transform* after);  // `after`: the trigger after the one passed
   void PassedOutOfOrder(Transform& volume);
   void ShowWrongWay(bool show);
   void ShowPositionText(bool show);
