@@ -7,10 +7,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/GameManager.h"
+#include "riding/motorbike/MotorbikePhysics.h"
 
 namespace spokes {
 
 void AiCycleController::Awake() {
+  // A computer rider's vehicle draws its tyres with a copy of its own (made when it woke): the
+  // mud goes there, not on the shared material the player's tyres use.
+  if (auto* vehicle = GetComponent<MotorbikePhysics>(); vehicle && vehicle->tyreMaterial)
+    MudMatTyreMaterial = vehicle->tyreMaterial;
   if (!MudMatTyreMaterial) {
     Log::Error("AiCycleController on '{}': MudMatTyreMaterial is not set; the tyres show no mud",
                gameObject()->name);

@@ -4,21 +4,30 @@
 // no mode, so it sets nothing up, and a failure panel whose text the outcome writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "core/PrefKeys.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Material.h"
+#include "engine/render/TextMesh.h"
 #include "engine/runtime/GameSystems.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/racing/AiCycleController.h"
+#include "gameplay/racing/VehicleInfo.h"
 #include "tests/support/TempContent.h"
 
 using namespace spokes;
@@ -186,6 +195,41 @@ TEST(AiCycleController, TwoEntriesWithoutAnExitLeaveTheTintAtOne) {
   rider->OnTriggerEnter(*mud);
   race.engine.RunSeconds(3);
   EXPECT_NEAR(race.TyreAlpha(), 1.5f, 1e-4);
+}
+
+TEST(AiCycleController, TheComputerRidersBicyclesCarryTheirStandingAndMudOnTheirOwnTyres) {
+  PlayerPrefs::OpenInMemory();
+  Content::SetRoot(std::filesystem::path(SPOKES_SOURCE_DIR) / "content");
+  {
+    Engine engine;
+    AddGameSystems(engine, {.waitForParsing = true});
+    std::shared_ptr<Material> shared = Assets::Load<Material>("TyreMud");
+    ASSERT_TRUE(shared);
+    const float sharedAlpha = shared->color.a;
+    for (int i = 0; i < 4; ++i) {
+      const std::string name = "AI/Bicycle" + std::to_string(i);
+      SCOPED_TRACE(name);
+      GameObject* original = Resources::Load(name);
+      ASSERT_NE(original, nullptr) << Resources::LastError();
+      GameObject* bike = Instantiate(original, Vector3(4.0f * i, 0, 0), Quaternion(1, 0, 0, 0));
+      auto* info = bike->GetComponent<VehicleInfo>();
+      ASSERT_NE(info, nullptr);
+      EXPECT_FALSE(info->enabled()) << "the race set-up switches it on";
+      EXPECT_FALSE(info->isPlayerCar);
+      ASSERT_TRUE(info->crown && info->positionText);
+      EXPECT_TRUE(info->crown->transform()->IsChildOf(bike->transform()));
+      auto* rider = bike->GetComponent<AiCycleController>();
+      ASSERT_NE(rider, nullptr);
+      ASSERT_TRUE(rider->mudParticle);
+      EXPECT_FALSE(rider->mudParticle->activeSelf());
+      ASSERT_TRUE(rider->MudMatTyreMaterial);
+      EXPECT_NE(rider->MudMatTyreMaterial, shared) << "its own copy, not the player's";
+      EXPECT_FLOAT_EQ(rider->MudMatTyreMaterial->color.a, 0);
+    }
+    EXPECT_FLOAT_EQ(shared->color.a, sharedAlpha) << "the player's tyres keep their tint";
+    engine.DestroyAll();
+  }
+  PlayerPrefs::Close();
 }
 
 }  // namespace
