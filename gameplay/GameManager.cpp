@@ -23,6 +23,8 @@
 #include "gameplay/LevelInfo.h"
 #include "gameplay/SessionCalls.h"
 #include "gameplay/TrackInfo.h"
+#include "gameplay/racing/PositionManager.h"
+#include "gameplay/racing/VehicleInfo.h"
 #include "menus/SceneLoader.h"
 #include "riding/MobileButtonHandler.h"
 #include "riding/MobileControls.h"
@@ -245,6 +247,7 @@ void GameManager::PostEnvironmentLoading(LevelInfo* _levelInfo, TrackInfo* _trac
     trackInfo = _trackInfo;
     if (bikeCamera) bikeCamera->PostStart();
     if (trackInfo) SetActive(trackInfo->lapCheckPoints, true);
+    RegisterRider(bicycleObj.get());
     SpawnComputerRiders();
     if (trackInfo)
       for (const Ref<GameObject>& path : trackInfo->aIPaths) SetActive(path, true);
@@ -278,7 +281,11 @@ void GameManager::SpawnComputerRiders() {
       continue;
     }
     aiBike = Instantiate(original, at->position(), at->rotation());
+    aiBicycles.push_back(aiBike);
+    if (VehicleInfo* standing = RegisterRider(aiBike.get()))
+      standing->vehicleNo = static_cast<int>(i);
   }
+  HoldComputerRiders(true);
 }
 
 }  // namespace spokes

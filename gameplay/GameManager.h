@@ -7,6 +7,7 @@
 //
 // The class is split by responsibility:
 //   GameManager.cpp           fields, registration, scene set-up per mode, the off-road set-up
+//   GameManagerRace.cpp       the riders of a race: their standings and holding them at the start
 //   GameManagerStart.cpp      objective typing, countdown, timer, pause and resume, camera delay
 //   GameManagerOutcome.cpp    completion, failure, the panel buttons, progression events
 // and the pure rules it follows (weather, unlock, labels, timer text) are in GameRules.h.
@@ -33,6 +34,8 @@ class Text;
 class Image;
 class LevelInfo;
 class TrackInfo;
+class PositionManager;
+class VehicleInfo;
 
 // The state a progression event reports.
 enum class ProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
@@ -58,7 +61,7 @@ class GameManager : public Behaviour {
   Ref<Transform> balloonWaypoints;            // parent of the hot-air balloon's waypoints
   Ref<BicycleCamera> bicycleCamera;           // the chase camera
   Ref<ParticleSystem> psCoins, confettiPatricle;
-  Ref<Component> positionManager;  // the race standings (arrive with the computer riders)
+  Ref<PositionManager> positionManager;  // the race standings, switched on in OffroadRacing
   Ref<MobileButtonHandler> forward, backward, right, left;  // read by the bicycle's input
   Ref<Text> coinsEarnedText, levelNoTextFail, levelNoTextComplete;
   Ref<Text> writeText;  // the objective is typed into it
@@ -79,9 +82,10 @@ class GameManager : public Behaviour {
   Ref<Transform> tempPos;      // the start point the bicycle was spawned at
   Ref<LevelInfo> levelInfo;
   Ref<TrackInfo> trackInfo;
-  Ref<BicycleCamera> bikeCamera;           // the chase camera as found in the scene
-  Ref<GameObject> aiBike;                  // the computer rider spawned last
-  std::vector<Ref<Component>> aiVehicles;  // one AI-driving component per computer rider
+  Ref<BicycleCamera> bikeCamera;            // the chase camera as found in the scene
+  Ref<GameObject> aiBike;                   // the computer rider spawned last
+  std::vector<Ref<Component>> aiVehicles;   // one AI-driving component per computer rider
+  std::vector<Ref<GameObject>> aiBicycles;  // the computer riders, in spawn order
   CoroutineHandle writeTextCoroutine, timerCoroutine;
   int timeLeft = 0;  // seconds
   std::string colonText = " : ";
@@ -129,6 +133,8 @@ class GameManager : public Behaviour {
   void LoadOffroadLevel();                     // adds "Level<N>" through assetsLoader
   void SpawnBicycle(Transform* at);
   void SpawnComputerRiders();
+  VehicleInfo* RegisterRider(GameObject* bicycle);  // switched on and added to the standings
+  void HoldComputerRiders(bool hold);  // their bodies kinematic until the countdown's 8-s mark
   void SwitchWeather(int levelNumber);
   void StartCountDown();
   void SetBicycleKinematic(bool kinematic);

@@ -89,9 +89,11 @@ Routine GameManager::CountDownRelease() {
   co_await WaitForSeconds{1};
   SetActive(countDownDisplay, false);
   timerCoroutine = StartCoroutine(Timer(), "Timer");
-  if (currentMode == static_cast<int>(GameMode::OffroadRacing))
+  if (currentMode == static_cast<int>(GameMode::OffroadRacing)) {
+    HoldComputerRiders(false);
     for (const Ref<Component>& driver : aiVehicles)
       if (driver) driver->SetEnabled(true);
+  }
 }
 
 // ---- the level timer -------------------------------------------------------------------------

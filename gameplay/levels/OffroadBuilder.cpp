@@ -237,6 +237,9 @@ class Track {
       Json trigger = SceneJson::TriggerBox("LapTrigger" + std::to_string(k), "LapTrigger",
                                            f.position, f.heading, {t_.width + 8, 6, 1.5f});
       SceneJson::SetId(trigger, "lap" + std::to_string(k));
+      SceneJson::AddComponent(
+          trigger, "LapTriggerScript",
+          {{"nextTrigger", SceneJson::Ref("lap" + std::to_string(k % t_.lapTriggers + 1))}});
       SceneJson::AddChild(ring, std::move(trigger));
     }
     return ring;

@@ -26,6 +26,7 @@
 #include "gameplay/TrackInfo.h"
 #include "menus/SceneLoader.h"
 #include "riding/camera/BicycleCamera.h"
+#include "tests/support/RunUntil.h"
 
 using namespace spokes;
 
@@ -55,12 +56,7 @@ class SessionRide : public ::testing::Test {
   }
   // Frames until `done` holds or `seconds` of real time pass; whether it held.
   bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const double until = run->sinceOpen() + seconds;
-    while (!done()) {
-      if (run->sinceOpen() >= until) return false;
-      run->Frame();
-    }
-    return true;
+    return test::RunUntil(*run, done, seconds);
   }
   GameManager& Manager() { return *GameManager::instance; }
   bool Riding() {

@@ -8,12 +8,14 @@ measured against the player's bicycles.
 Layout of an AI bicycle (what each child is):
   root        Rigidbody, BoxColliders (the frame's box, solid, meets the track's trigger volumes,
               and one over each wheel),
-              MotorbikePhysics (ray-cast wheels, drive, brakes, steering, upright hold)
+              MotorbikePhysics (ray-cast wheels, drive, brakes, steering, upright hold),
+              VehicleInfo (race standing), AiCycleController (finish and mud)
   Body        first child, MotorbikePhysics.leanBody: every drawn part; leans into turns
     FrontWheelPivot / FrontWheelMesh   steers / rolls (wheels[0].steerPivot / .spin)
     RearWheel                          rolls (wheels[1].spin)
     Handlebar, LowerFork               turn with the steering
     BottomBracket/Crank, pedals        turn while pedalling
+    Crown, Place   the race leader's crown and the place text, as on the player's bicycle
     Rider       RiderSeat (the rider template, dressed in the bicycle's paint) and
                 MotorbikeRider (feeds the rider's animator with this bicycle's speed)
   MudSplash   inactive mud particle effect for the mud trigger handling
@@ -137,6 +139,13 @@ def make(index):
             {"type": "BoxCollider", "fields": {"center": [0, 0.8, front[2] - 0.1], "size": [0.14, 0.3, 0.3]}},
             {"type": "BoxCollider", "fields": {"center": [0, 0.8, rear[2] + 0.1], "size": [0.14, 0.3, 0.3]}},
             {"type": "MotorbikePhysics", "id": "motorbike", "fields": physics},
+            # The race standing (switched on by the race set-up) with the crown and place text
+            # carried over from the player's bicycle, and the finish and mud reactions; after
+            # MotorbikePhysics, whose own tyre material the mud then shows on.
+            {"type": "VehicleInfo", "enabled": False,
+             "fields": {"isPlayerCar": False, "crown": {"ref": "crown"}, "positionText": {"ref": "place"}}},
+            {"type": "AiCycleController",
+             "fields": {"MudMatTyreMaterial": "TyreMud", "mudParticle": {"ref": "mudSplash"}}},
         ],
         "children": [{"name": "Body", "id": "leanBody", "components": [], "children": body_children}]
                     + ([mud] if mud else []),

@@ -29,6 +29,7 @@
 #include "gameplay/TrackInfo.h"
 #include "gameplay/levels/LevelBuilder.h"
 #include "gameplay/levels/LevelRecipes.h"
+#include "gameplay/racing/LapTriggerScript.h"
 #include "riding/BicycleController.h"
 #include "riding/MobileButtonHandler.h"
 #include "riding/WorldBound.h"
@@ -170,16 +171,19 @@ TEST(LevelContent, EveryLevelLoadsWithStartFinishTagsAndGroundUnderItsCourse) {
     Transform* ring = track->lapCheckPoints->transform();
     ASSERT_GE(ring->childCount(), 3u);
     std::set<GameObject*> visited;
-    size_t at = 0;
-    for (size_t k = 0; k < ring->childCount(); ++k)
-      if (ring->GetChild(k)->gameObject() == track->firstCheckPoint.get()) at = k;
+    GameObject* trigger = track->firstCheckPoint.get();
     for (size_t step = 0; step < ring->childCount(); ++step) {
-      GameObject* trigger = ring->GetChild((at + step) % ring->childCount())->gameObject();
+      ASSERT_NE(trigger, nullptr);
+      EXPECT_EQ(trigger->transform()->parent(), ring);
       EXPECT_EQ(trigger->tag, "LapTrigger");
       EXPECT_TRUE(visited.insert(trigger).second);
       EXPECT_TRUE(GroundUnder(trigger->transform()->position(), 1));
+      auto* lap = trigger->GetComponent<LapTriggerScript>();
+      ASSERT_NE(lap, nullptr) << trigger->name;
+      trigger = lap->nextTrigger.get();
     }
     EXPECT_EQ(visited.size(), ring->childCount());
+    EXPECT_EQ(trigger, track->firstCheckPoint.get()) << "the ring closes";
     // Computer riders: as many start points and paths as riders, each path "1", "2", ...
     EXPECT_EQ(info->aiBicyclesPositions.size(), info->aiBicyclesNames.size());
     EXPECT_EQ(track->aIPaths.size(), info->aiBicyclesNames.size());
