@@ -74,7 +74,7 @@ void Engine::Frame(double realDelta) {
   t.time += t.deltaTime;
 
   // 1
-  for (auto& s : systems_) s.system->OnInputPoll();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInputPoll();
 
   // 2
   RunStarts();
@@ -85,7 +85,8 @@ void Engine::Frame(double realDelta) {
     t.fixedTime += step;
     t.inFixedStep = true;
     ForEachLive("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
-    for (auto& s : systems_) s.system->OnPhysicsStep(static_cast<float>(step));
+    for (size_t i = 0; i < systems_.size(); ++i)
+      systems_[i].system->OnPhysicsStep(static_cast<float>(step));
     scheduler_.ResumeFixed();
     t.inFixedStep = false;
   }
@@ -100,17 +101,17 @@ void Engine::Frame(double realDelta) {
   queue_.Drain();
 
   // 5
-  for (auto& s : systems_) s.system->OnAnimate();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAnimate();
   ForEachLive("LateUpdate", [](Component& c) { c.LateUpdate(); });
-  for (auto& s : systems_) s.system->OnLateUpdate();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnLateUpdate();
 
   // 6
-  for (auto& s : systems_) s.system->OnRender();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnRender();
   scheduler_.ResumeEndOfFrame();
   ProcessDestroyQueue();
   scheduler_.RemoveFinished();
   inFrame_ = false;
-  for (auto& s : systems_) s.system->OnFrameEnd();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameEnd();
   ProcessDestroyQueue();  // scene activation may replace scenes
 }
 
@@ -213,7 +214,7 @@ void Engine::UnloadSceneNow(Scene& scene) {
   EngineBusy busy;
   scene.loaded_ = false;
   DestroySceneObjects(scene);
-  for (auto& s : systems_) s.system->OnSceneUnloaded(scene);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnSceneUnloaded(scene);
   auto it =
       std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == &scene; });
   if (activeScene_ == &scene) activeScene_ = nullptr;

@@ -42,6 +42,8 @@ class Engine {
 
   // ---- systems ----
   template <class T>
+  // May be called from a system's own hook (a first template load adds the template store):
+  // the passes over the systems go by index, and the new one joins the pass under way.
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
     systems_.push_back({typeid(T), std::move(system)});

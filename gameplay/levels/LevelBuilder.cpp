@@ -179,6 +179,15 @@ void BuildFree(const LevelRecipe& recipe, BuiltLevel& out) {
       groundAt, scenery);
   if (scenery.contains("children")) SceneJson::AddChild(root, std::move(scenery));
 
+  for (size_t i = 0; i < recipe.vehicles.size(); ++i) {
+    const VehicleOfferRecipe& v = recipe.vehicles[i];
+    Json offer =
+        SceneJson::Object("VehicleOffer" + std::to_string(i),
+                          {v.at.x, groundAt(v.at.x, v.at.y) + 0.05f, v.at.y}, {0, v.heading, 0});
+    SceneJson::AddComponent(offer, "VehicleOffer", {{"vehicle", {{"template", v.vehicle}}}});
+    SceneJson::AddChild(root, std::move(offer));
+  }
+
   std::vector<Vector3> points;
   for (const RacingNode& n : allLines.nodes) points.push_back(n.position);
   if (!points.empty()) {

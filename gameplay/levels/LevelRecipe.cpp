@@ -316,6 +316,17 @@ std::optional<LevelRecipe> ParseLevelRecipe(const std::string& text, const std::
   if (recipe.kind == RecipeKind::Stunt) {
     recipe.lines.push_back(ReadLine(r, source + ": ", recipe.kind, errors));
   } else if (recipe.kind == RecipeKind::Free) {
+    if (const json* offers = r.Array("vehicles", 8, false)) {
+      for (size_t i = 0; i < offers->size(); ++i) {
+        RecipeReader vr((*offers)[i], source + ": vehicle " + std::to_string(i), errors);
+        VehicleOfferRecipe offer;
+        offer.vehicle = vr.RequiredChoice("vehicle", {"Vehicles/Quad"});
+        offer.at = vr.Point2("at", {0, 0}, LevelLimits::kMaxTerrainSize);
+        offer.heading = vr.Number("heading", 0, -360, 360);
+        vr.Finish();
+        recipe.vehicles.push_back(offer);
+      }
+    }
     if (const json* lines = r.Array("lines", LevelLimits::kMaxLines, false)) {
       for (size_t i = 0; i < lines->size(); ++i) {
         const std::string where = source + ": line " + std::to_string(i);

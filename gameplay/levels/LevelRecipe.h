@@ -75,6 +75,13 @@ struct Prop {
   float scale = 1;
 };
 
+// A kit vehicle parked for the player to take (free ride).
+struct VehicleOfferRecipe {
+  std::string vehicle;  // template, one of the kit vehicles
+  Vector2 at{0, 0};
+  float heading = 0;
+};
+
 struct LevelRecipe {
   std::string name;    // the file name without ".json": Stunt0, FreeRide, Level1
   std::string source;  // the file, for messages
@@ -88,7 +95,8 @@ struct LevelRecipe {
   std::optional<TerrainRecipe> terrain;  // free ride, off-road
   std::optional<TrackRecipe> track;      // off-road
   std::vector<Prop> props;
-  int scatter = 0;  // seeded trees, pines and rocks away from the course
+  std::vector<VehicleOfferRecipe> vehicles;  // free ride
+  int scatter = 0;                           // seeded trees, pines and rocks away from the course
 };
 
 // The kind a recipe's text declares, read without building anything; nullopt when the text is

@@ -223,3 +223,31 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPoseUnlessAskedNotTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adds a system of its own kind from its frame-end hook, a few times over.
+struct SpawningSystem : spokes::EngineSystem {
+  explicit SpawningSystem(spokes::Engine& e, int* ends) : engine(e), frameEnds(ends) {}
+  void OnFrameEnd() override {
+    ++*frameEnds;
+    if (!spawned) {
+      spawned = true;
+      for (int i = 0; i < 8; ++i) engine.AddSystem(std::make_unique<spokes::EngineSystem>());
+    }
+  }
+  spokes::Engine& engine;
+  int* frameEnds;
+  bool spawned = false;
+};
+
+}  // namespace
+
+TEST(EngineSystems, ASystemAddedDuringAPassJoinsItSafely) {
+  spokes::Engine engine;
+  int frameEnds = 0;
+  engine.AddSystem(std::make_unique<SpawningSystem>(engine, &frameEnds));
+  engine.Frame(1.0 / 60);  // the list grows under the pass; reading freed entries would crash
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(frameEnds, 2);
+}
