@@ -20,6 +20,7 @@ struct AppOptions {
   int bicycle = -1;    // -1: the stored choice
   std::string track;   // the test ride's track; empty: the ride scene's own
   std::string script;  // the test ride's buttons as a ride script; empty: the player's
+  std::string inputScript;  // a file of key presses, controller buttons and taps (InputScript.h)
   int width = 1280;
   int height = 720;
   bool fullscreen = false;

@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
                  "Press the riding buttons as this script says, e.g. 0:forward;4:none (a level "
                  "also takes pause, resume, reset)")
       ->check(spokes::NonEmpty());
+  cli.add_option("--input-script", options.inputScript,
+                 "Press keys and controller buttons and tap buttons by name at given seconds, "
+                 "from this file (see the README)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::PositiveNumber);
   cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::PositiveNumber);
   cli.add_flag("--fullscreen", options.fullscreen,
