@@ -235,8 +235,8 @@ int RunGame(const AppOptions& options) {
     }
   }
   InputScript* player = input ? &*input : nullptr;
-  const int code =
-      backend ? RunWindowed(engine, *backend, options, player) : RunHeadless(engine, options, player);
+  const int code = backend ? RunWindowed(engine, *backend, options, player)
+                           : RunHeadless(engine, options, player);
   if (backend) Application::fullscreenRequested().Unsubscribe(backend.get());
   return code;
 }

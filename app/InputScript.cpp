@@ -22,11 +22,17 @@ namespace {
 constexpr int kScriptController = 90;  // the id the script's controller is plugged in as
 
 std::optional<KeyCode> KeyByName(const std::string& name) {
-  static const std::map<std::string, KeyCode> named = {
-      {"Return", KeyCode::Return},      {"Enter", KeyCode::Return},    {"Escape", KeyCode::Escape},
-      {"Esc", KeyCode::Escape},         {"Tab", KeyCode::Tab},         {"Space", KeyCode::Space},
-      {"Backspace", KeyCode::Backspace}, {"Up", KeyCode::UpArrow},     {"Down", KeyCode::DownArrow},
-      {"Left", KeyCode::LeftArrow},     {"Right", KeyCode::RightArrow}};
+  static const std::map<std::string, KeyCode> named = {{"Return", KeyCode::Return},
+                                                       {"Enter", KeyCode::Return},
+                                                       {"Escape", KeyCode::Escape},
+                                                       {"Esc", KeyCode::Escape},
+                                                       {"Tab", KeyCode::Tab},
+                                                       {"Space", KeyCode::Space},
+                                                       {"Backspace", KeyCode::Backspace},
+                                                       {"Up", KeyCode::UpArrow},
+                                                       {"Down", KeyCode::DownArrow},
+                                                       {"Left", KeyCode::LeftArrow},
+                                                       {"Right", KeyCode::RightArrow}};
   if (auto it = named.find(name); it != named.end()) return it->second;
   if (name.size() == 1) {
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
@@ -43,11 +49,16 @@ std::optional<KeyCode> KeyByName(const std::string& name) {
 
 std::optional<ControllerButton> PadByName(const std::string& name) {
   static const std::map<std::string, ControllerButton> named = {
-      {"A", ControllerButton::A},           {"B", ControllerButton::B},
-      {"X", ControllerButton::X},           {"Y", ControllerButton::Y},
-      {"Start", ControllerButton::Start},   {"Back", ControllerButton::Back},
-      {"DpadUp", ControllerButton::DpadUp}, {"DpadDown", ControllerButton::DpadDown},
-      {"DpadLeft", ControllerButton::DpadLeft}, {"DpadRight", ControllerButton::DpadRight}};
+      {"A", ControllerButton::A},
+      {"B", ControllerButton::B},
+      {"X", ControllerButton::X},
+      {"Y", ControllerButton::Y},
+      {"Start", ControllerButton::Start},
+      {"Back", ControllerButton::Back},
+      {"DpadUp", ControllerButton::DpadUp},
+      {"DpadDown", ControllerButton::DpadDown},
+      {"DpadLeft", ControllerButton::DpadLeft},
+      {"DpadRight", ControllerButton::DpadRight}};
   if (auto it = named.find(name); it != named.end()) return it->second;
   return std::nullopt;
 }
@@ -134,9 +145,9 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
 std::vector<std::string> InputScript::UnknownElements(const std::set<std::string>& known) const {
   std::vector<std::string> unknown;
   for (const InputStep& s : steps)
-    if (auto name = std::get_if<std::string>(&s.what); name && !known.count(*name) &&
-                                                       std::find(unknown.begin(), unknown.end(),
-                                                                 *name) == unknown.end())
+    if (auto name = std::get_if<std::string>(&s.what);
+        name && !known.count(*name) &&
+        std::find(unknown.begin(), unknown.end(), *name) == unknown.end())
       unknown.push_back(*name);
   return unknown;
 }

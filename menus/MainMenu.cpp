@@ -80,9 +80,9 @@ void MainMenu::Start() {
 }
 
 void MainMenu::ApplyModeLocks() {
-  const ModeLocks locks = ModeLocks::For(PrefKeys::kLevelsUnlocked.Get(),
-                                         PrefKeys::kLevelsUnlockedOffRoad.Get(),
-                                         PrefKeys::kLevelsUnlockedOffRoadRacing.Get());
+  const ModeLocks locks =
+      ModeLocks::For(PrefKeys::kLevelsUnlocked.Get(), PrefKeys::kLevelsUnlockedOffRoad.Get(),
+                     PrefKeys::kLevelsUnlockedOffRoadRacing.Get());
   Lock(StuntMode, locks.stunts);
   Lock(OffRoadMode, locks.offroad);
   Lock(FreeMode, locks.free);

@@ -28,10 +28,14 @@ void ShowStored(const Ref<Slider>& slider, const PrefKey<float>& key) {
 
 int Settings::EngineQualityLevel(int stored) {
   switch (stored) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return 3;  // the engine's top preset, not its second medium
-    default: return -1;
+    case 1:
+      return 0;
+    case 2:
+      return 1;
+    case 3:
+      return 3;  // the engine's top preset, not its second medium
+    default:
+      return -1;
   }
 }
 
@@ -66,10 +70,17 @@ void Settings::Awake() {
 void Settings::Start() {
   canPlaySound = false;
   switch (PrefKeys::kQualityLevel.Get()) {
-    case 3: SetHighQuality(); break;
-    case 2: SetMediumQuality(); break;
-    case 1: SetLowQuality(); break;
-    default: break;  // anything else applies nothing
+    case 3:
+      SetHighQuality();
+      break;
+    case 2:
+      SetMediumQuality();
+      break;
+    case 1:
+      SetLowQuality();
+      break;
+    default:
+      break;  // anything else applies nothing
   }
   canPlaySound = true;
 }

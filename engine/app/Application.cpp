@@ -37,7 +37,7 @@ std::mutex stateMutex;
 State state;
 std::atomic<bool> quitFlag{false};
 std::atomic<bool> focusedFlag{true};
-Event<bool> focusEvent;  // main thread only
+Event<bool> focusEvent;       // main thread only
 Event<bool> fullscreenEvent;  // main thread only
 
 // The scheme of `url` in lower case (RFC 3986: a letter, then letters, digits, "+", "-", "."
