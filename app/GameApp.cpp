@@ -26,6 +26,7 @@
 #include "gameplay/LevelRun.h"
 #include "gameplay/SessionScriptPlayer.h"
 #include "gameplay/TestRide.h"
+#include "menus/Settings.h"
 #include "riding/RideScript.h"
 
 namespace spokes {
@@ -184,6 +185,10 @@ int RunGame(const AppOptions& options) {
     window.fullscreen = options.fullscreen || PrefKeys::kFullscreen.Get() == 1;
     window.vsync = options.vsync;
     window.quality = options.quality;
+    // The quality the player chose in the settings, unless the command line names one.
+    if (const int stored = Settings::EngineQualityLevel(PrefKeys::kQualityLevel.Get());
+        !options.qualityGiven && stored >= 0)
+      window.quality = stored;
     std::string error;
     backend = CreateWindowedBackend(engine, window, error);
     if (!backend) {

@@ -47,8 +47,11 @@ void BM_MainMenuFrame(benchmark::State& state) {
       return;
     }
     AddGameSystems(engine, {.waitForParsing = true});
-    SceneManager::LoadScene("Splash");
-    SceneManager::LoadScene("MainMenu");
+    if (!SceneManager::LoadScene("Splash") || !SceneManager::LoadScene("MainMenu")) {
+      state.SkipWithError(SceneManager::LastError().c_str());
+      PlayerPrefs::Close();
+      return;
+    }
     for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
     if (!MainMenu::Instance()) {
       state.SkipWithError("the main menu did not open");
@@ -73,46 +76,42 @@ void BM_MainMenuFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-// Headless, from nothing to a main menu whose buttons take keys: the splash's services, the
-// splash's frames, the menu scene's parse and build and its first frames. The frames the splash
-// spends waiting out its 5 s are counted apart and left out of the figure.
+// Headless, from nothing to a main menu whose buttons take keys: the engine and its systems, the
+// splash scene's load and first frame, then the frame that builds the menu scene and the menu's
+// first frame. The frames in between only wait out the loading screen's 5 s; they are counted
+// apart and left out of the figure.
 void BM_ColdStartToMainMenu(benchmark::State& state) {
   Content::SetRoot(std::filesystem::path(SPOKES_SOURCE_DIR) / "content");
   for (auto _ : state) {
     PlayerPrefs::OpenInMemory();
     double work = 0, waiting = 0;
+    bool opened = false;
     {
       auto t0 = Clock::now();
       Engine engine;
       engine.AddSystem(std::make_unique<InputSystem>());
       AddGameSystems(engine, {.soundDevice = false, .waitForParsing = true});
-      SceneManager::LoadScene("Splash");
-      engine.Frame(1.0 / 60);
-      work += Milliseconds(t0);
-      // The loading screen's minimum time: frames that only wait.
-      const auto waitStart = Clock::now();
-      int frames = 0;
-      while (!MainMenu::Instance() && frames < 400) {
+      if (SceneManager::LoadScene("Splash")) {
         engine.Frame(1.0 / 60);
-        ++frames;
-      }
-      const double waited = Milliseconds(waitStart);
-      // The last of those frames built the menu: measure that scene's work on its own.
-      const auto t1 = Clock::now();
-      SceneManager::LoadScene("MainMenu");
-      engine.Frame(1.0 / 60);
-      engine.Frame(1.0 / 60);
-      const double menu = Milliseconds(t1);
-      work += menu;
-      waiting = waited;
-      if (!FindObjectOfType<FocusNavigator>() || !MainMenu::Instance()) {
-        state.SkipWithError("the main menu did not open");
-        break;
+        work += Milliseconds(t0);
+        for (int frames = 0; !MainMenu::Instance() && frames < 600; ++frames) {
+          const auto t = Clock::now();
+          engine.Frame(1.0 / 60);
+          (MainMenu::Instance() ? work : waiting) += Milliseconds(t);
+        }
+        const auto t = Clock::now();
+        engine.Frame(1.0 / 60);  // the menu's first frame: its components start
+        work += Milliseconds(t);
+        opened = MainMenu::Instance() && FindObjectOfType<FocusNavigator>();
       }
     }
-    state.counters["work_ms"] = work;
-    state.counters["splash_wait_frames_ms"] = waiting;
     PlayerPrefs::Close();
+    if (!opened) {
+      state.SkipWithError("the main menu did not open (are the sound clips built?)");
+      break;
+    }
+    state.counters["work_ms"] = work;
+    state.counters["waiting_frames_ms"] = waiting;
   }
 }
 BENCHMARK(BM_ColdStartToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
