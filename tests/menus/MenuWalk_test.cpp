@@ -1,7 +1,7 @@
 // The game's front end walked headless with an input script, keys only, as far as the menu goes:
 // the splash, the main menu, the mode choice; the saves read back after each run.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
