@@ -1,18 +1,24 @@
 #include "app/GameApp.h"
 
+#include "app/InputScript.h"
 #include "app/OptionChecks.h"
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "core/PrefKeys.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/RunLimit.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/WindowedBackend.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/runtime/GameSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneManager.h"
@@ -20,6 +26,7 @@
 #include "gameplay/LevelRun.h"
 #include "gameplay/SessionScriptPlayer.h"
 #include "gameplay/TestRide.h"
+#include "menus/Settings.h"
 #include "riding/RideScript.h"
 
 namespace spokes {
@@ -33,11 +40,49 @@ bool LimitReached(const Engine& engine, const AppOptions& options, int frame) {
   return RunLimit{options.frames, options.seconds}.Reached(engine.time(), frame);
 }
 
-int RunHeadless(Engine& engine, const AppOptions& options) {
+// Prints "scene: NAME" when a new scene has become the active one.
+void ReportSceneChange(std::string& shown) {
+  const Scene* active = SceneManager::GetActiveScene();
+  const std::string name = active ? active->name() : "";
+  if (name == shown) return;
+  shown = name;
+  if (!name.empty()) std::cout << "scene: " << name << std::endl;
+}
+
+int RunHeadless(Engine& engine, const AppOptions& options, InputScript* input) {
+  std::string scene;
   for (int frame = 0; !Application::quitRequested() && !LimitReached(engine, options, frame);
-       ++frame)
+       ++frame) {
+    if (input) input->Apply(frame * kHeadlessFrame);
     engine.Frame(kHeadlessFrame);
+    ReportSceneChange(scene);
+  }
   return 0;
+}
+
+// The --input-script file, read and checked against the names the content's scenes hold.
+std::optional<InputScript> LoadInputScript(const std::string& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    std::cerr << "spokes: --input-script: cannot read " << file << "\n";
+    return std::nullopt;
+  }
+  std::string error;
+  auto script = InputScript::Parse(text.str(), error);
+  if (!script) {
+    std::cerr << "spokes: --input-script " << file << ": " << error << "\n";
+    return std::nullopt;
+  }
+  const auto unknown = script->UnknownElements(InputScript::ElementNames(Content::Root().string()));
+  if (!unknown.empty()) {
+    std::cerr << "spokes: --input-script " << file << ": no UI element named";
+    for (const std::string& name : unknown) std::cerr << " '" << name << "'";
+    std::cerr << " in the game's scenes\n";
+    return std::nullopt;
+  }
+  return script;
 }
 
 // Saves, the application's identity and the network switch, before any scene exists.
@@ -65,7 +110,8 @@ bool SetUpServices(const AppOptions& options) {
 
 // The windowed loop: real frame times (capped by the engine), until the window is closed or the
 // frame or time limit is reached; then the optional screenshot.
-int RunWindowed(Engine& engine, WindowedBackend& backend, const AppOptions& options) {
+int RunWindowed(Engine& engine, WindowedBackend& backend, const AppOptions& options,
+                InputScript* input) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (int frame = 0; !Application::quitRequested() && !backend.quitRequested() &&
@@ -74,6 +120,7 @@ int RunWindowed(Engine& engine, WindowedBackend& backend, const AppOptions& opti
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
+    if (input) input->Apply(Time::unscaledTime());
     engine.Frame(frame == 0 ? 1.0 / 60.0 : dt);
   }
   if (!options.screenshot.empty()) {
@@ -123,7 +170,10 @@ int RunGame(const AppOptions& options) {
     std::cerr << "spokes: " << *error << "\n";
     return 2;
   }
+  std::optional<InputScript> input;
+  if (!options.inputScript.empty() && !(input = LoadInputScript(options.inputScript))) return 2;
   if (!SetUpServices(options)) return 2;
+  QualitySettings::SetResolutionScaleFactor(PrefKeys::kResolutionScale.Get());
   Engine engine;
   // Input first: a frame's events must count for that frame.
   engine.AddSystem(std::make_unique<InputSystem>());
@@ -132,15 +182,21 @@ int RunGame(const AppOptions& options) {
     WindowOptions window;
     window.width = options.width;
     window.height = options.height;
-    window.fullscreen = options.fullscreen;
+    window.fullscreen = options.fullscreen || PrefKeys::kFullscreen.Get() == 1;
     window.vsync = options.vsync;
     window.quality = options.quality;
+    // The quality the player chose in the settings, unless the command line names one.
+    if (const int stored = Settings::EngineQualityLevel(PrefKeys::kQualityLevel.Get());
+        !options.qualityGiven && stored >= 0)
+      window.quality = stored;
     std::string error;
     backend = CreateWindowedBackend(engine, window, error);
     if (!backend) {
       std::cerr << "spokes: " << error << "\n";
       return 2;
     }
+    Application::fullscreenRequested().Subscribe(
+        backend.get(), [window = &backend->window()](bool on) { window->SetFullscreen(on); });
   } else if (!options.screenshot.empty()) {
     std::cerr << "spokes: --screenshot needs a window (leave out --headless)\n";
     return 2;
@@ -162,8 +218,10 @@ int RunGame(const AppOptions& options) {
   TestRide::trackOverride = options.track;
   TestRide::scriptOverride = script;
   // A window with no scene named opens, once the first scene's services exist, the test ride of a
-  // named --track, or else (until the menus exist) a level through the loading panel.
-  if (backend && options.scene.empty()) {
+  // named --track, or a level named by --mode, --level or --script; else the splash goes on to
+  // the main menu.
+  const bool levelNamed = !options.mode.empty() || options.level >= 0 || sessionScript;
+  if (backend && options.scene.empty() && (levelNamed || !options.track.empty())) {
     if (!options.track.empty()) {
       if (!SceneManager::LoadScene(kRideScene)) {
         std::cerr << "spokes: the ride could not be opened: " << SceneManager::LastError() << "\n";
@@ -181,7 +239,11 @@ int RunGame(const AppOptions& options) {
             std::move(*sessionScript);
     }
   }
-  return backend ? RunWindowed(engine, *backend, options) : RunHeadless(engine, options);
+  InputScript* player = input ? &*input : nullptr;
+  const int code = backend ? RunWindowed(engine, *backend, options, player)
+                           : RunHeadless(engine, options, player);
+  if (backend) Application::fullscreenRequested().Unsubscribe(backend.get());
+  return code;
 }
 
 }  // namespace spokes

@@ -15,11 +15,13 @@ struct AppOptions {
   bool offline = false;
   std::string screenshot;
   int quality = 1;
-  std::string mode;    // --mode: open a level of this mode; empty: stunt level 0
-  int level = -1;      // --level; -1: the mode's first level
-  int bicycle = -1;    // -1: the stored choice
-  std::string track;   // the test ride's track; empty: the ride scene's own
-  std::string script;  // the test ride's buttons as a ride script; empty: the player's
+  bool qualityGiven = false;  // --quality named: else the stored settings choice applies
+  std::string mode;           // --mode: open a level of this mode; empty: stunt level 0
+  int level = -1;             // --level; -1: the mode's first level
+  int bicycle = -1;           // -1: the stored choice
+  std::string track;          // the test ride's track; empty: the ride scene's own
+  std::string script;         // the test ride's buttons as a ride script; empty: the player's
+  std::string inputScript;    // a file of key presses, controller buttons and taps (InputScript.h)
   int width = 1280;
   int height = 720;
   bool fullscreen = false;

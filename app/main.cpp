@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", options.screenshot,
                  "Write the last rendered frame to this PNG file when the run ends")
       ->check(spokes::NonEmpty());
-  cli.add_option("--quality", options.quality, "Graphics quality: 0 low, 1 medium, 3 high")
-      ->check(CLI::IsMember({0, 1, 2, 3}));
+  auto* quality =
+      cli.add_option("--quality", options.quality, "Graphics quality: 0 low, 1 medium, 3 high")
+          ->check(CLI::IsMember({0, 1, 2, 3}));
   cli.add_option("--bicycle", options.bicycle, "Bicycle to ride in the test ride (0-3)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--track", options.track,
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
                  "Press the riding buttons as this script says, e.g. 0:forward;4:none (a level "
                  "also takes pause, resume, reset)")
       ->check(spokes::NonEmpty());
+  cli.add_option("--input-script", options.inputScript,
+                 "Press keys and controller buttons and tap buttons by name at given seconds, "
+                 "from this file (see the README)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::PositiveNumber);
   cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::PositiveNumber);
   cli.add_flag("--fullscreen", options.fullscreen,
@@ -69,5 +74,6 @@ int main(int argc, char** argv) {
     int code = cli.exit(e);
     return code == 0 ? 0 : 2;
   }
+  options.qualityGiven = quality->count() > 0;
   return spokes::RunGame(options);
 }

@@ -73,11 +73,11 @@ inline constexpr PrefKey<float> kSound{"Sound", 1.0f};   // master volume
 inline constexpr PrefKey<int> kControls{"Controls", 0};  // 0 buttons, 1 tilt, 2 steering wheel
 inline constexpr PrefKey<int> kQualityLevel{"QualityLevel", 2};  // 1 low, 2 medium, 3 high
 inline constexpr PrefKey<int> kPrivacyPolicy{"PrivacyPolicy", 0};
-inline constexpr PrefKey<float> kSoundVolume{"SoundVolume", 1.0f};  // sound-effects channel
-
-// The riding buttons' look, written by the settings panel.
+inline constexpr PrefKey<float> kSoundVolume{"SoundVolume", 1.0f};      // sound-effects channel
 inline constexpr PrefKey<float> kButtonOpacity{"ButtonOpacity", 1.0f};  // riding buttons, 0..1
 inline constexpr PrefKey<float> kButtonSize{"ButtonSize", 1.0f};        // riding buttons' scale
+inline constexpr PrefKey<int> kFullscreen{"Fullscreen", 0};             // 1 fullscreen, 0 a window
+inline constexpr PrefKey<float> kResolutionScale{"ResolutionScale", 1.0f};  // of the 3D picture
 
 // Advertising consent.
 inline constexpr PrefKey<int> kIsConsentSetted{"IsConsentSetted", 0};

@@ -54,6 +54,9 @@ bool OpenGamePlay(int mode, int level, int bicycle, std::string& error) {
   PrefKeys::kMode.Set(mode);
   PrefKeys::kCurrentLevel.Set(level);
   PrefKeys::kCurrentVehicle.Set(bicycle);
+  // A level opened straight from the start takes over from the splash's own loader, which would
+  // otherwise bring in the main menu over the ride.
+  for (SceneLoader* other : FindObjectsOfType<SceneLoader>()) other->gameObject()->SetActive(false);
   GameObject* panel = Resources::Load(kLoadingPanel);
   GameObject* copy = panel ? Instantiate(panel) : nullptr;
   SceneLoader* loader = copy ? copy->GetComponent<SceneLoader>() : nullptr;

@@ -37,7 +37,8 @@ std::mutex stateMutex;
 State state;
 std::atomic<bool> quitFlag{false};
 std::atomic<bool> focusedFlag{true};
-Event<bool> focusEvent;  // main thread only
+Event<bool> focusEvent;       // main thread only
+Event<bool> fullscreenEvent;  // main thread only
 
 // The scheme of `url` in lower case (RFC 3986: a letter, then letters, digits, "+", "-", "."
 // up to the first ":"), or empty when it has none.
@@ -192,6 +193,14 @@ void Application::SetFocused(bool focused) {
   focusEvent.Invoke(focused);
 }
 
+void Application::RequestFullscreen(bool on) {
+  fullscreenEvent.Invoke(on);
+}
+
+Event<bool>& Application::fullscreenRequested() {
+  return fullscreenEvent;
+}
+
 void Application::Quit() {
   quitFlag = true;
 }
@@ -218,6 +227,7 @@ void Application::Reset() {
   quitFlag = false;
   focusedFlag = true;
   focusEvent.Clear();
+  fullscreenEvent.Clear();
 }
 
 }  // namespace spokes

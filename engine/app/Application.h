@@ -54,6 +54,11 @@ class Application {
   // The window reports its focus here; raises focusChanged when the answer changes.
   static void SetFocused(bool focused);
 
+  // The game's settings ask for fullscreen (true) or a window; the program's window, when there is
+  // one, listens to fullscreenRequested and carries it out.
+  static void RequestFullscreen(bool on);
+  static Event<bool>& fullscreenRequested();
+
   // Asks the main loop to end after the current frame.
   static void Quit();
   static bool quitRequested();

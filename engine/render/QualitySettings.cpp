@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace spokes {
 
@@ -24,6 +25,7 @@ const std::array<QualityPreset, QualitySettings::kLevelCount>& Presets() {
 }
 
 int gLevel = 1;
+float gScaleFactor = 1;
 
 }  // namespace
 
@@ -43,6 +45,14 @@ int QualitySettings::GetQualityLevel() {
 
 const QualityPreset& QualitySettings::current() {
   return Presets()[gLevel];
+}
+
+void QualitySettings::SetResolutionScaleFactor(float factor) {
+  gScaleFactor = std::isfinite(factor) ? std::clamp(factor, 0.5f, 1.0f) : 1.0f;
+}
+
+float QualitySettings::resolutionScaleFactor() {
+  return gScaleFactor;
 }
 
 const QualityPreset& QualitySettings::Preset(int level) {

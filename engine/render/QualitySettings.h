@@ -27,6 +27,9 @@ class QualitySettings {
   static int GetQualityLevel();
   static const QualityPreset& current();
   static const QualityPreset& Preset(int level);  // level clamped to 0..3
+  // The player's own scale of the 3D resolution on top of the preset's (0.5..1, clamped).
+  static void SetResolutionScaleFactor(float factor);
+  static float resolutionScaleFactor();
 };
 
 }  // namespace spokes

@@ -93,7 +93,9 @@ void RenderSystem::OnRender() {
   Vector2Int size = output_->drawableSize();
   Screen::SetSize(size.x, size.y);
   RenderFrame frame = GatherFrame();
-  renderer_->Render(frame, size, QualitySettings::current());
+  QualityPreset quality = QualitySettings::current();
+  quality.resolutionScale *= QualitySettings::resolutionScaleFactor();
+  renderer_->Render(frame, size, quality);
   renderer_->DrawOverlay(Draw2D::TakeBatches());
   output_->DrawOnTop(*renderer_);
   renderer_->Present();

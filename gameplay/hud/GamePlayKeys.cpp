@@ -13,13 +13,6 @@ namespace {
 bool Shown(const Ref<GameObject>& go) {
   return go && go->activeInHierarchy();
 }
-
-void CollectButtons(Transform& t, std::vector<Button*>& out) {
-  if (!t.gameObject()->activeInHierarchy()) return;
-  if (Button* b = t.gameObject()->GetComponent<Button>(); b && b->interactable && b->enabled())
-    out.push_back(b);
-  for (Transform* child : t.children()) CollectButtons(*child, out);
-}
 }  // namespace
 
 void GamePlayKeys::Fields(FieldVisitor& v) {
@@ -43,15 +36,13 @@ GameObject* GamePlayKeys::FrontPanel() const {
 
 std::vector<Button*> GamePlayKeys::PanelButtons() const {
   std::vector<Button*> buttons;
-  if (GameObject* panel = FrontPanel()) CollectButtons(*panel->transform(), buttons);
+  for (Selectable* s : FocusNavigation::Controls(FrontPanel()))
+    if (auto* b = dynamic_cast<Button*>(s)) buttons.push_back(b);
   return buttons;
 }
 
 Button* GamePlayKeys::focusedButton() const {
-  const std::vector<Button*> buttons = PanelButtons();
-  if (buttons.empty()) return nullptr;
-  const int n = static_cast<int>(buttons.size());
-  return buttons[static_cast<size_t>(((focus_ % n) + n) % n)];
+  return dynamic_cast<Button*>(navigation_.focused());
 }
 
 void GamePlayKeys::TogglePause() {
@@ -76,44 +67,18 @@ void GamePlayKeys::OnDisable() {
   Application::focusChanged().Unsubscribe(this);
 }
 
-void GamePlayKeys::MoveFocus(int step) {
-  focus_ += step;
-}
-
-void GamePlayKeys::ShowFocus() {
-  const std::vector<Button*> buttons = PanelButtons();
-  Button* focused = focusedButton();
-  for (Button* b : buttons)
-    if (Transform* frame = b->transform()->Find(focusFrameName))
-      frame->gameObject()->SetActive(b == focused);
-}
-
 void GamePlayKeys::Update() {
   if (!manager) return;
-  GameObject* front = FrontPanel();
-  if (front != focusPanel_.get()) {
-    focusPanel_ = front;
-    focus_ = 0;  // a panel that comes up focuses its first button
-  }
+  navigation_.focusFrameName = focusFrameName;
+  FocusInput input = FocusInput::Read(stickHeld_);
+  input.back = false;  // Esc and Start pause and resume here
   if (Input::GetKeyDown(KeyCode::Escape) ||
       Input::GetControllerButtonDown(ControllerButton::Start)) {
     TogglePause();
     return;
   }
   if (Input::GetKeyDown(KeyCode::R) && Riding()) manager->Reset();
-  if (!front) return;
-  if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::DownArrow) ||
-      Input::GetKeyDown(KeyCode::Tab) ||
-      Input::GetControllerButtonDown(ControllerButton::DpadRight) ||
-      Input::GetControllerButtonDown(ControllerButton::DpadDown))
-    MoveFocus(1);
-  if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::UpArrow) ||
-      Input::GetControllerButtonDown(ControllerButton::DpadLeft) ||
-      Input::GetControllerButtonDown(ControllerButton::DpadUp))
-    MoveFocus(-1);
-  ShowFocus();
-  if (Input::GetKeyDown(KeyCode::Return) || Input::GetControllerButtonDown(ControllerButton::A))
-    if (Button* b = focusedButton()) b->Click();
+  navigation_.Step(FrontPanel(), input);
 }
 
 }  // namespace spokes

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigation.h"
 
 namespace spokes {
 
@@ -38,11 +39,9 @@ class GamePlayKeys : public Behaviour {
  private:
   bool Riding() const;  // the gameplay panel is up and the ride has not ended
   void TogglePause();
-  void MoveFocus(int step);
-  void ShowFocus();
 
-  Ref<GameObject> focusPanel_;  // the panel the focus index belongs to
-  int focus_ = 0;
+  FocusNavigation navigation_;
+  ControllerDirection stickHeld_ = ControllerDirection::None;
 };
 
 }  // namespace spokes

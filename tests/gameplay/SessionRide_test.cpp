@@ -11,6 +11,7 @@
 #include "core/GameMode.h"
 #include "core/PrefKeys.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/log/LogCapture.h"
@@ -18,6 +19,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Content.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "gameplay/CycleController.h"
 #include "gameplay/GameManager.h"
@@ -217,17 +219,17 @@ TEST_F(SessionRide, PanelButtonsLoadTheirSceneOnlyAfterFiveSecondsOfScaledTime) 
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_EQ(gm->sceneLoader->sceneName_s, c.scene);
     EXPECT_EQ(PrefKeys::kCurrentLevel.Get(), c.level);
+    auto shown = [&] {
+      const Scene* active = SceneManager::GetActiveScene();
+      return active && active->name() == c.scene && GameManager::instance.get() != gm;
+    };
+    ASSERT_TRUE(RunUntil(shown, 10));
+    EXPECT_GE(run->gameTime() - pressedAt, 5.0);
+    EXPECT_LT(run->gameTime() - pressedAt, 5.0 + 3.0 / 60);
     if (std::string(c.scene) == "GamePlay") {
-      ASSERT_TRUE(RunUntil([&] { return GameManager::instance.get() != gm; }, 10));
-      EXPECT_GE(run->gameTime() - pressedAt, 5.0);
-      EXPECT_LT(run->gameTime() - pressedAt, 5.0 + 3.0 / 60);
       EXPECT_EQ(GameManager::instance->currentLevel, c.level);
-    } else {
-      // There is no main menu yet: the loader asks for it and is told it is missing.
-      run->RunSeconds(0.1);
-      ASSERT_EQ(errors.entries().size(), 1u);
-      EXPECT_NE(errors.entries()[0].text.find("'MainMenu'"), std::string::npos);
     }
+    EXPECT_TRUE(errors.entries().empty());
   }
 }
 

@@ -1,0 +1,119 @@
+// The main menu: its frame time at 1280x720 medium quality on the machine's GL driver (Mesa's
+// llvmpipe without a GPU; SDL's offscreen driver without a display), with whatever the menu shows
+// behind its panels; and the cold start to an interactive main menu: the work of loading the
+// splash and the menu scene and their first frames, without the loading screen's 5 s of waiting.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/WindowedBackend.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/GameSystems.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/FocusNavigator.h"
+#include "menus/MainMenu.h"
+
+using namespace spokes;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+void BM_MainMenuFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Content::SetRoot(std::filesystem::path(SPOKES_SOURCE_DIR) / "content");
+  PlayerPrefs::OpenInMemory();
+  {
+    Engine engine;
+    engine.AddSystem(std::make_unique<InputSystem>());
+    WindowOptions window;
+    window.vsync = false;
+    window.quality = 1;
+    std::string error;
+    auto backend = CreateWindowedBackend(engine, window, error);
+    if (!backend) {
+      state.SkipWithError(error.c_str());
+      PlayerPrefs::Close();
+      return;
+    }
+    AddGameSystems(engine, {.waitForParsing = true});
+    if (!SceneManager::LoadScene("Splash") || !SceneManager::LoadScene("MainMenu")) {
+      state.SkipWithError(SceneManager::LastError().c_str());
+      PlayerPrefs::Close();
+      return;
+    }
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+    if (!MainMenu::Instance()) {
+      state.SkipWithError("the main menu did not open");
+      PlayerPrefs::Close();
+      return;
+    }
+    auto* render = engine.GetSystem<RenderSystem>();
+    double drawTotal = 0, frameTotal = 0;
+    int frames = 0;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      engine.Frame(1.0 / 60);
+      frameTotal += Milliseconds(t0);
+      drawTotal += render ? render->lastDrawMilliseconds() : 0;
+      ++frames;
+    }
+    state.counters["fps"] = frames / (frameTotal / 1000.0);
+    state.counters["draw_ms"] = drawTotal / frames;
+    state.counters["showroom"] = MainMenu::Instance()->garage ? 1 : 0;
+  }
+  PlayerPrefs::Close();
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Headless, from nothing to a main menu whose buttons take keys: the engine and its systems, the
+// splash scene's load and first frame, then the frame that builds the menu scene and the menu's
+// first frame. The frames in between only wait out the loading screen's 5 s; they are counted
+// apart and left out of the figure.
+void BM_ColdStartToMainMenu(benchmark::State& state) {
+  Content::SetRoot(std::filesystem::path(SPOKES_SOURCE_DIR) / "content");
+  for (auto _ : state) {
+    PlayerPrefs::OpenInMemory();
+    double work = 0, waiting = 0;
+    bool opened = false;
+    {
+      auto t0 = Clock::now();
+      Engine engine;
+      engine.AddSystem(std::make_unique<InputSystem>());
+      AddGameSystems(engine, {.soundDevice = false, .waitForParsing = true});
+      if (SceneManager::LoadScene("Splash")) {
+        engine.Frame(1.0 / 60);
+        work += Milliseconds(t0);
+        for (int frames = 0; !MainMenu::Instance() && frames < 600; ++frames) {
+          const auto t = Clock::now();
+          engine.Frame(1.0 / 60);
+          (MainMenu::Instance() ? work : waiting) += Milliseconds(t);
+        }
+        const auto t = Clock::now();
+        engine.Frame(1.0 / 60);  // the menu's first frame: its components start
+        work += Milliseconds(t);
+        opened = MainMenu::Instance() && FindObjectOfType<FocusNavigator>();
+      }
+    }
+    PlayerPrefs::Close();
+    if (!opened) {
+      state.SkipWithError("the main menu did not open (are the sound clips built?)");
+      break;
+    }
+    state.counters["work_ms"] = work;
+    state.counters["waiting_frames_ms"] = waiting;
+  }
+}
+BENCHMARK(BM_ColdStartToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
