@@ -31,7 +31,10 @@ namespace spokes::test {
 // The menu's own objects the pieces refer to (the mode panel), the services of the first scene,
 // and the pieces themselves, as the main menu holds them.
 inline constexpr const char* kShowroomScene = R"({"objects": [
-  {"name": "Progress", "components": [{"type": "DatabaseManager"}, {"type": "Data_Container"}]},
+  {"name": "Progress", "components": [{"type": "DatabaseManager"},
+      {"type": "Data_Container", "fields": {"dontDestroyOnLoad": true}}]},
+  {"name": "MainThreadDispatcher", "components": [
+      {"type": "MainThreadDispatcher", "fields": {"dontDestroyOnLoad": true}}]},
   {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {
       "soundsAudioSource": {"ref": "effects"}, "buttonClickClip": "click", "purchaseClip": "purchase"}}],
    "children": [{"name": "Effects", "id": "effects",
