@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
 #include "riding/rider/RiderSeat.h"
 #include "tests/menus/showroom/ShowroomFixture.h"
@@ -201,13 +202,17 @@ TEST_F(Showroom, ContinueLeadsToTheModesGridOrInFreeRideStraightToLoading) {
   }
 }
 
-TEST_F(Showroom, BackReturnsToTheModePanel) {
+TEST_F(Showroom, BackReturnsToTheModePanelAndTheMenusOwnLook) {
   ASSERT_TRUE(Open());
+  RenderSettings::environment().fogColor = Color(0.5f, 0.6f, 0.7f, 1);
   SelectMode(GameMode::Offroad);
+  const Color garageFog = Panel().garage->GetComponentInChildren<RenderSettings>()->fogColor;
+  EXPECT_EQ(RenderSettings::environment().fogColor, garageFog);
   Panel().Back();
   EXPECT_TRUE(Shown(Panel().modeSelectionPanel));
   EXPECT_FALSE(Panel().gameObject()->activeSelf());
   EXPECT_FALSE(Panel().garage->activeSelf());
+  EXPECT_EQ(RenderSettings::environment().fogColor, Color(0.5f, 0.6f, 0.7f, 1));
 }
 
 TEST_F(Showroom, BicyclesOnShowStandStillWithTheirRiderAndTurnWithTheTable) {
