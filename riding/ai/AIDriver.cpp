@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/log/Log.h"
 #include "riding/BicycleController.h"
 #include "riding/ai/AINode.h"
 #include "riding/ai/DrivingRules.h"
@@ -68,8 +69,15 @@ DrivingControls* AIDriver::Controls() {
   return gameObject()->GetComponent<DrivingControls>();
 }
 
-void AIDriver::OnEnable() {
+void AIDriver::Awake() {
   drivers_.push_back(this);
+}
+
+void AIDriver::OnDestroy() {
+  drivers_.erase(std::remove(drivers_.begin(), drivers_.end(), this), drivers_.end());
+}
+
+void AIDriver::OnEnable() {
   if (!firstNode_) firstNode_ = nextNode_;
   hasLastPosition_ = false;
   sinceProgress_ = sinceUpright_ = 0;
@@ -81,7 +89,6 @@ void AIDriver::OnEnable() {
 }
 
 void AIDriver::OnDisable() {
-  drivers_.erase(std::remove(drivers_.begin(), drivers_.end(), this), drivers_.end());
   if (DrivingControls* c = Controls()) c->SetDriving(0, 0, 0);
   wantedSpeed_ = 0;
 }
@@ -106,7 +113,10 @@ void AIDriver::FixedUpdate() {
     const bool near = FlatDistance(position, at) < reachRadius;
     const bool crossed = glm::dot(Flat(position - at), along) > 0 &&
                          FlatDistance(position, at) < reachRadius + kPassingReach;
-    if (!near && !crossed) break;
+    // Left beside or behind it, close by: riding on is better than circling back for it.
+    const bool behind = glm::dot(Flat(at - position), Flat(controls->DrivingForward())) < 0 &&
+                        FlatDistance(position, at) < reachRadius + kPassingReach;
+    if (!near && !crossed && !behind) break;
     Reached(node);
   }
   if (!nextNode_) {
@@ -123,14 +133,15 @@ void AIDriver::FixedUpdate() {
   float throttle = 0, brake = 0;
   if (speed < wantedSpeed_ - 0.2f)
     throttle = 1;
-  else if (speed > wantedSpeed_ + 0.8f)
-    brake = std::clamp((speed - wantedSpeed_) / 2, 0.0f, 1.0f);
+  else if (speed > wantedSpeed_ + 0.3f)
+    brake = std::clamp(speed - wantedSpeed_, 0.0f, 1.0f);
   controls->SetDriving(throttle, brake, steer);
   WatchProgress(*controls, position);
 }
 
 void AIDriver::Reached(Transform* node) {
   ++nodesReached;
+  failedRecoveries_ = 0;
   lastNode_ = node;
   nextNode_ = NextOf(node);
   if (nextNode_ && nextNode_ == firstNode_) ++laps;
@@ -186,7 +197,9 @@ float AIDriver::PlanSpeed(const Vector3& position) const {
   float distance = FlatDistance(position, nextNode_->position());
   Transform* t = nextNode_.get();
   for (int i = 0; t && i < kMaxLookAheadNodes; ++i) {
-    wanted = std::min(wanted, DrivingRules::ApproachSpeed(NodeLimit(t), distance, deceleration));
+    // Down to the node's pace by the time it counts as reached.
+    wanted = std::min(wanted, DrivingRules::ApproachSpeed(NodeLimit(t), distance - reachRadius,
+                                                          deceleration));
     Transform* next = NextOf(t);
     if (!next || distance > lookAhead) break;
     distance += FlatDistance(t->position(), next->position());
@@ -247,6 +260,15 @@ void AIDriver::WatchProgress(DrivingControls& controls, const Vector3& position)
 
 void AIDriver::Recover(DrivingControls& controls) {
   ++recoveries;
+  const Vector3 at = controls.DrivingPosition();
+  Log::Info("AIDriver on '{}': {} at ({:.1f}, {:.1f}, {:.1f}) heading for node '{}'; put back at '{}'",
+            gameObject()->name, sinceUpright_ >= fallenSeconds ? "fallen" : "stuck", at.x, at.y,
+            at.z, nextNode_->gameObject()->name, lastNode_ ? lastNode_->gameObject()->name : "the start");
+  // Put back at the same node again and again (a steep or banked stretch): go back one node more
+  // each time, up to a few.
+  for (int k = 0; k < std::min(failedRecoveries_, 4) && lastNode_; ++k)
+    if (AINode* n = NodeOf(lastNode_.get()); n && n->previousNode) lastNode_ = n->previousNode;
+  ++failedRecoveries_;
   if (lastNode_) {
     const Vector3 at = lastNode_->position();
     Transform* next = NextOf(lastNode_.get());

@@ -43,6 +43,8 @@ class AIDriver : public Behaviour {
   // The speed it wants now, m/s (after the last step).
   float wantedSpeed() const { return wantedSpeed_; }
 
+  void Awake() override;
+  void OnDestroy() override;
   void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;
@@ -66,8 +68,9 @@ class AIDriver : public Behaviour {
   float wantedSpeed_ = 0;
   float bestDistance_ = 0;  // closest it has come to nextNode
   float sinceProgress_ = 0, sinceUpright_ = 0;
+  int failedRecoveries_ = 0;  // recoveries since it last reached a node
 
-  static inline std::vector<AIDriver*> drivers_;  // enabled drivers, to steer round each other
+  static inline std::vector<AIDriver*> drivers_;  // every driver, to steer round each other
 };
 
 }  // namespace spokes
