@@ -26,6 +26,8 @@
 #include "menus/SceneLoader.h"
 #include "riding/MobileButtonHandler.h"
 #include "riding/MobileControls.h"
+#include "riding/ai/AIDriver.h"
+#include "riding/ai/AIPath.h"
 #include "riding/camera/BicycleCamera.h"
 
 namespace spokes {
@@ -278,7 +280,26 @@ void GameManager::SpawnComputerRiders() {
       continue;
     }
     aiBike = Instantiate(original, at->position(), at->rotation());
+    StartComputerRiderDisabled(i);
   }
+}
+
+// The rider's driver heads for the first node of its own path once the countdown lets it go.
+void GameManager::StartComputerRiderDisabled(size_t i) {
+  if (!aiBike) return;
+  AIDriver* driver = aiBike->GetComponent<AIDriver>();
+  if (!driver) {
+    Log::Error("GameManager: computer rider {} ('{}') has no AIDriver", i, aiBike->name);
+    return;
+  }
+  const bool hasPath = trackInfo && i < trackInfo->aIPaths.size() && trackInfo->aIPaths[i];
+  AIPath* path = hasPath ? trackInfo->aIPaths[i]->GetComponent<AIPath>() : nullptr;
+  if (path)
+    driver->SetNextNode(path->firstNode);
+  else
+    Log::Error("GameManager: computer rider {} has no path in the level's aIPaths", i);
+  driver->SetEnabled(false);
+  aiVehicles[i] = driver;
 }
 
 }  // namespace spokes

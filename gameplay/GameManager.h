@@ -129,6 +129,7 @@ class GameManager : public Behaviour {
   void LoadOffroadLevel();                     // adds "Level<N>" through assetsLoader
   void SpawnBicycle(Transform* at);
   void SpawnComputerRiders();
+  void StartComputerRiderDisabled(size_t i);  // aiBike's driver: its path, switched off
   void SwitchWeather(int levelNumber);
   void StartCountDown();
   void SetBicycleKinematic(bool kinematic);

@@ -32,6 +32,12 @@ struct LevelRide {
   int timeLimit = 0;  // seconds
 };
 
+const char* ModeName(GameMode mode);
+
+void PrintTo(const LevelRide& ride, std::ostream* out) {
+  *out << ride.recipe << " in " << ModeName(ride.mode);
+}
+
 std::vector<LevelRide> EveryLevelRide() {
   std::vector<LevelRide> rides;
   const auto folder = std::filesystem::path(SPOKES_SOURCE_DIR) / "content" / "levels";
