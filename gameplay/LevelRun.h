@@ -33,9 +33,9 @@ struct LevelSample {
 
 // What the autopilot did on a ride it drove.
 struct AutopilotReport {
-  int nodesReached = 0;  // racing-line nodes passed
-  int laps = 0;          // times round the whole line
-  int recoveries = 0;    // times put back on the line after being stuck or fallen
+  int nodesReached = 0;      // racing-line nodes passed
+  int laps = 0;              // times round the whole line
+  int recoveries = 0;        // times put back on the line after being stuck or fallen
   double ridingSeconds = 0;  // game seconds from the release of the bicycle to the end or now
 };
 
@@ -43,7 +43,7 @@ struct LevelOutcome {
   std::string outcome = "none";  // complete, fail or none
   int reason = -1;               // the failure's reason, -1 without one
   int coinsEarned = 0;
-  std::optional<int> unlocked;  // the mode's unlock value after the ride; none in Free
+  std::optional<int> unlocked;               // the mode's unlock value after the ride; none in Free
   std::optional<AutopilotReport> autopilot;  // rides with the autopilot only
 };
 

@@ -46,13 +46,13 @@ Json PathObject(const std::string& name, const std::string& id,
   Json path = SceneJson::Object(name, {0, 0, 0});
   SceneJson::SetId(path, id);
   if (n > 0)
-    SceneJson::AddComponent(path, "AIPath",
-                            {{"firstNode", SceneJson::Ref(nodeId(0))},
-                             {"pathColor", SceneJson::Rgba(kPathColor)}});
+    SceneJson::AddComponent(
+        path, "AIPath",
+        {{"firstNode", SceneJson::Ref(nodeId(0))}, {"pathColor", SceneJson::Rgba(kPathColor)}});
   for (size_t i = 0; i < n; ++i) {
     const Vector3 d = nodes[(i + 1) % n].position - nodes[i].position;
-    Json node = SceneJson::Object(std::to_string(i + 1), nodes[i].position,
-                                  {PitchOf(d), HeadingOf(d), 0});
+    Json node =
+        SceneJson::Object(std::to_string(i + 1), nodes[i].position, {PitchOf(d), HeadingOf(d), 0});
     SceneJson::SetId(node, nodeId(i));
     SceneJson::AddComponent(node, "AINode",
                             {{"nextNode", SceneJson::Ref(nodeId(i + 1))},

@@ -313,7 +313,8 @@ class Track {
   // The pace the line allows `s` metres along the lap: what the turn's grip allows, slower in mud.
   float SpeedAt(float s) const {
     const float curvature = std::abs(spline_.CurvatureAt(s));
-    float speed = curvature > 1e-4f ? std::min(9.0f, std::sqrt(0.45f * kGravity / curvature)) : 9.0f;
+    float speed =
+        curvature > 1e-4f ? std::min(9.0f, std::sqrt(0.45f * kGravity / curvature)) : 9.0f;
     for (const TrackPlacement& m : t_.mud)
       if (s >= At(m.at) && s <= At(m.at) + m.length) speed = std::min(speed, 4.0f);
     return speed;

@@ -55,8 +55,8 @@ class ChainCheck {
     const Json& children = path_.contains("children") ? path_["children"] : empty;
     const size_t n = children.is_array() ? children.size() : 0;
     if (n < 2) {
-      Fail("", "a path needs two or more nodes to close its chain (it has " + std::to_string(n) +
-                   ")");
+      Fail("",
+           "a path needs two or more nodes to close its chain (it has " + std::to_string(n) + ")");
       return;
     }
     std::vector<std::string> ids(n);

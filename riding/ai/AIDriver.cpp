@@ -21,7 +21,7 @@ using DrivingRules::FlatDistance;
 namespace {
 
 constexpr int kMaxLookAheadNodes = 16;
-constexpr float kTeleport = 6;        // moved farther than this in one step: it was put somewhere
+constexpr float kTeleport = 6;         // moved farther than this in one step: it was put somewhere
 constexpr float kProgressStep = 0.5f;  // metres closer to its node that count as progress
 constexpr float kPassingReach = 3;     // a node is passed by crossing its plane this near it
 
@@ -70,11 +70,17 @@ DrivingControls* AIDriver::Controls() {
 }
 
 void AIDriver::Awake() {
-  drivers_.push_back(this);
+  // Drivers of an engine that is gone read as none: drop them with this one's arrival.
+  drivers_.erase(
+      std::remove_if(drivers_.begin(), drivers_.end(), [](const Ref<AIDriver>& d) { return !d; }),
+      drivers_.end());
+  drivers_.emplace_back(this);
 }
 
 void AIDriver::OnDestroy() {
-  drivers_.erase(std::remove(drivers_.begin(), drivers_.end(), this), drivers_.end());
+  drivers_.erase(std::remove_if(drivers_.begin(), drivers_.end(),
+                                [&](const Ref<AIDriver>& d) { return !d || d.get() == this; }),
+                 drivers_.end());
 }
 
 void AIDriver::OnEnable() {
@@ -185,10 +191,10 @@ float AIDriver::NodeLimit(Transform* t) const {
   Transform* before = node ? node->previousNode.get() : nullptr;
   Transform* after = node ? node->nextNode.get() : nullptr;
   if (before && after)
-    limit = std::min(limit, DrivingRules::TurnSpeed(
-                                DrivingRules::TurnRadius(before->position(), t->position(),
-                                                         after->position()),
-                                grip));
+    limit = std::min(
+        limit,
+        DrivingRules::TurnSpeed(
+            DrivingRules::TurnRadius(before->position(), t->position(), after->position()), grip));
   return limit;
 }
 
@@ -198,8 +204,8 @@ float AIDriver::PlanSpeed(const Vector3& position) const {
   Transform* t = nextNode_.get();
   for (int i = 0; t && i < kMaxLookAheadNodes; ++i) {
     // Down to the node's pace by the time it counts as reached.
-    wanted = std::min(wanted, DrivingRules::ApproachSpeed(NodeLimit(t), distance - reachRadius,
-                                                          deceleration));
+    wanted = std::min(
+        wanted, DrivingRules::ApproachSpeed(NodeLimit(t), distance - reachRadius, deceleration));
     Transform* next = NextOf(t);
     if (!next || distance > lookAhead) break;
     distance += FlatDistance(t->position(), next->position());
@@ -238,8 +244,8 @@ Vector3 AIDriver::Avoid(const Vector3& position, const Vector3& forward, const V
     closest = along;
     side = across >= 0 ? -1.0f : 1.0f;  // pass on the side away from it
   };
-  for (const AIDriver* d : drivers_)
-    if (d != this && d->transform() != self) consider(d->transform()->position());
+  for (const Ref<AIDriver>& d : drivers_)
+    if (d && d.get() != this && d->transform() != self) consider(d->transform()->position());
   for (const Ref<Transform>& b : Bicycles())
     if (b && b.get() != self) consider(b->position());
   return side == 0 ? aim : aim + right * (side * avoidOffset);
@@ -261,9 +267,10 @@ void AIDriver::WatchProgress(DrivingControls& controls, const Vector3& position)
 void AIDriver::Recover(DrivingControls& controls) {
   ++recoveries;
   const Vector3 at = controls.DrivingPosition();
-  Log::Info("AIDriver on '{}': {} at ({:.1f}, {:.1f}, {:.1f}) heading for node '{}'; put back at '{}'",
-            gameObject()->name, sinceUpright_ >= fallenSeconds ? "fallen" : "stuck", at.x, at.y,
-            at.z, nextNode_->gameObject()->name, lastNode_ ? lastNode_->gameObject()->name : "the start");
+  Log::Info(
+      "AIDriver on '{}': {} at ({:.1f}, {:.1f}, {:.1f}) heading for node '{}'; put back at '{}'",
+      gameObject()->name, sinceUpright_ >= fallenSeconds ? "fallen" : "stuck", at.x, at.y, at.z,
+      nextNode_->gameObject()->name, lastNode_ ? lastNode_->gameObject()->name : "the start");
   // Put back at the same node again and again (a steep or banked stretch): go back one node more
   // each time, up to a few.
   for (int k = 0; k < std::min(failedRecoveries_, 4) && lastNode_; ++k)

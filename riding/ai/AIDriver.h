@@ -19,17 +19,17 @@ class AIDriver : public Behaviour {
   SPOKES_COMPONENT(AIDriver)
  public:
   // ---- configuration ----
-  float topSpeed = 9;             // m/s where the path asks for nothing slower
-  float grip = 0.45f;             // sideways acceleration in g the driver trusts in a turn
-  float deceleration = 3;         // m/s² it reckons on when slowing for what lies ahead
-  float brakingSpeed = 5;         // m/s at a braking node that asks no speed of its own
-  float reachRadius = 3.5f;       // a node this close (seen from above) counts as reached
-  float lookAhead = 40;           // metres along the chain it reads turns and speeds from
-  float fullSteerAngle = 25;      // heading error, degrees, that asks for full lock
-  float stuckSeconds = 4;         // without getting closer to its node for this long: stuck
-  float fallenSeconds = 1.5f;     // not upright for this long: fallen
-  float avoidDistance = 9;        // metres ahead in which another rider is steered round
-  float avoidOffset = 2.2f;       // how far to the side it aims to pass
+  float topSpeed = 9;          // m/s where the path asks for nothing slower
+  float grip = 0.45f;          // sideways acceleration in g the driver trusts in a turn
+  float deceleration = 3;      // m/s² it reckons on when slowing for what lies ahead
+  float brakingSpeed = 5;      // m/s at a braking node that asks no speed of its own
+  float reachRadius = 3.5f;    // a node this close (seen from above) counts as reached
+  float lookAhead = 40;        // metres along the chain it reads turns and speeds from
+  float fullSteerAngle = 25;   // heading error, degrees, that asks for full lock
+  float stuckSeconds = 4;      // without getting closer to its node for this long: stuck
+  float fallenSeconds = 1.5f;  // not upright for this long: fallen
+  float avoidDistance = 9;     // metres ahead in which another rider is steered round
+  float avoidOffset = 2.2f;    // how far to the side it aims to pass
 
   // ---- what it has done (tests and reports read these) ----
   int nodesReached = 0;
@@ -70,7 +70,7 @@ class AIDriver : public Behaviour {
   float sinceProgress_ = 0, sinceUpright_ = 0;
   int failedRecoveries_ = 0;  // recoveries since it last reached a node
 
-  static inline std::vector<AIDriver*> drivers_;  // every driver, to steer round each other
+  static inline std::vector<Ref<AIDriver>> drivers_;  // every driver, to steer round each other
 };
 
 }  // namespace spokes

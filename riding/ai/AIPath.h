@@ -10,8 +10,8 @@ namespace spokes {
 class AIPath : public Behaviour {
   SPOKES_COMPONENT(AIPath)
  public:
-  Ref<Transform> firstNode;           // the node a rider on this path heads for first
-  Color pathColor{1, 0.5f, 0, 1};     // editor drawing colour, copied into each node
+  Ref<Transform> firstNode;        // the node a rider on this path heads for first
+  Color pathColor{1, 0.5f, 0, 1};  // editor drawing colour, copied into each node
 
   void Fields(FieldVisitor& v) override;
 };

@@ -15,7 +15,7 @@
 namespace spokes {
 
 namespace {
-constexpr int kPointerBase = 3000;  // pointer ids of the autopilot's thumbs
+constexpr int kPointerBase = 3000;   // pointer ids of the autopilot's thumbs
 constexpr float kSteerBand = 0.06f;  // how near the steering must be to what is asked
 constexpr float kUpright = 0.5f;     // the frame's up may lean this far (cosine) and still ride
 }  // namespace

@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Breakage{"a child out of its number", [](Json& p) { Node(p, 3)["name"] = "4"; }, "4",
                  "child 3 is named \"4\""},
-        Breakage{"a child named in words", [](Json& p) { Node(p, 2)["name"] = "Second"; },
-                 "Second", "not \"2\""},
+        Breakage{"a child named in words", [](Json& p) { Node(p, 2)["name"] = "Second"; }, "Second",
+                 "not \"2\""},
         Breakage{"an open chain (the last leads nowhere)",
                  [](Json& p) { NodeFields(p, 4).erase("nextNode"); }, "4",
                  "nextNode must be node \"1\" (the chain is closed)"},
@@ -86,12 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Json& p) { NodeFields(p, 2)["nextNode"] = SceneJson::Ref("aipath3.4"); }, "2",
                  "nextNode must be node \"3\""},
         Breakage{"a node not facing its next",
-                 [](Json& p) { Node(p, 2)["rotation"] = SceneJson::Vec({0, 90, 0}); }, "2",
-                 "does not face its nextNode (off by 90 degrees)"},
-        Breakage{"a node without its AINode",
-                 [](Json& p) { Node(p, 3).erase("components"); }, "3", "has no AINode"},
-        Breakage{"a single node",
-                 [](Json& p) { p["children"] = Json::array({Node(p, 1)}); }, "", "two or more nodes"},
+                 [](Json& p) {
+                   Node(p, 2)["rotation"] = SceneJson::Vec({0, 90, 0});
+                 },
+                 "2", "does not face its nextNode (off by 90 degrees)"},
+        Breakage{"a node without its AINode", [](Json& p) { Node(p, 3).erase("components"); }, "3",
+                 "has no AINode"},
+        Breakage{"a single node", [](Json& p) { p["children"] = Json::array({Node(p, 1)}); }, "",
+                 "two or more nodes"},
         Breakage{"a first node from elsewhere",
                  [](Json& p) {
                    p["components"][0]["fields"]["firstNode"] = SceneJson::Ref("aipath1.1");

@@ -98,7 +98,8 @@ struct DriverTest : ::testing::Test {
     return d;
   }
   static TestVehicle& VehicleOf(AIDriver* d) { return *d->GetComponent<TestVehicle>(); }
-  void Run(double seconds, const std::function<void()>& each = [] {}) {
+  void Run(
+      double seconds, const std::function<void()>& each = [] {}) {
     for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.02)); ++i) {
       engine.Frame(0.02);
       each();
@@ -175,10 +176,10 @@ TEST_P(DriverSlows, InTimeForWhatLiesAhead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Driver, DriverSlows,
-    ::testing::Values(
-        SlowingCase{"a braking node asks the driver's braking speed", true, 0, 7, 5.0f + 0.8f},
-        SlowingCase{"a hairpin of 6 m allows what the grip gives", false, 6, 9,
-                    DrivingRules::TurnSpeed(6, 0.45f) + 0.8f}),
+    ::testing::Values(SlowingCase{"a braking node asks the driver's braking speed", true, 0, 7,
+                                  5.0f + 0.8f},
+                      SlowingCase{"a hairpin of 6 m allows what the grip gives", false, 6, 9,
+                                  DrivingRules::TurnSpeed(6, 0.45f) + 0.8f}),
     [](const ::testing::TestParamInfo<SlowingCase>& info) {
       return info.param.brakingNode ? std::string("BrakingNode") : std::string("SharpTurn");
     });
@@ -213,8 +214,8 @@ TEST_F(DriverTest, WhenStuckIsPutBackAtTheLastNodeFacingTheNext) {
   ASSERT_EQ(vehicle.recovered, 1);
   EXPECT_EQ(driver->recoveries, 1);
   EXPECT_LT(glm::length(vehicle.recoveredAt - last->position()), 1e-3f);
-  const Vector3 toNext = glm::normalize(last->gameObject()->GetComponent<AINode>()->nextNode->position() -
-                                        last->position());
+  const Vector3 toNext = glm::normalize(
+      last->gameObject()->GetComponent<AINode>()->nextNode->position() - last->position());
   EXPECT_GT(glm::dot(vehicle.recoveredFacing, toNext), 0.999f);
   Run(10);
   EXPECT_GT(driver->nodesReached, 3) << "did not ride on after being put back";

@@ -32,10 +32,8 @@ struct LevelRide {
   int timeLimit = 0;  // seconds
 };
 
-const char* ModeName(GameMode mode);
-
 void PrintTo(const LevelRide& ride, std::ostream* out) {
-  *out << ride.recipe << " in " << ModeName(ride.mode);
+  *out << ride.recipe << " in " << GameRules::ModeName(ride.mode);
 }
 
 std::vector<LevelRide> EveryLevelRide() {
@@ -63,20 +61,6 @@ std::vector<LevelRide> EveryLevelRide() {
     return a.recipe != b.recipe ? a.recipe < b.recipe : a.mode < b.mode;
   });
   return rides;
-}
-
-const char* ModeName(GameMode mode) {
-  switch (mode) {
-    case GameMode::Free:
-      return "Free";
-    case GameMode::Stunts:
-      return "Stunts";
-    case GameMode::Offroad:
-      return "Offroad";
-    case GameMode::OffroadRacing:
-      return "OffroadRacing";
-  }
-  return "Mode";
 }
 
 class AutopilotLevels : public ::testing::TestWithParam<LevelRide> {
@@ -114,7 +98,7 @@ TEST_P(AutopilotLevels, CompletesTheLevelWithinItsTimeLimit) {
   const LevelOutcome o = run->Outcome();
   ASSERT_TRUE(o.autopilot) << ride.recipe << ": the autopilot never took the bicycle";
   const AutopilotReport& a = *o.autopilot;
-  std::cout << "[ autopilot ] " << ride.recipe << " " << ModeName(ride.mode) << ": "
+  std::cout << "[ autopilot ] " << ride.recipe << " " << GameRules::ModeName(ride.mode) << ": "
             << a.ridingSeconds << " s of " << ride.timeLimit << " s, " << a.nodesReached
             << " nodes, " << a.recoveries << " recoveries, outcome " << o.outcome << "\n";
   if (ride.mode == GameMode::Free) {
@@ -129,7 +113,7 @@ TEST_P(AutopilotLevels, CompletesTheLevelWithinItsTimeLimit) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevels, ::testing::ValuesIn(EveryLevelRide()),
                          [](const ::testing::TestParamInfo<LevelRide>& info) {
-                           return info.param.recipe + "_" + ModeName(info.param.mode);
+                           return info.param.recipe + "_" + GameRules::ModeName(info.param.mode);
                          });
 
 }  // namespace
