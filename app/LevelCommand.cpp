@@ -39,9 +39,14 @@ std::string OutcomeLine(const LevelOutcome& o) {
   std::string line = "{\"outcome\": \"" + o.outcome + "\"";
   line += ", \"reason\": " + (o.reason >= 0 ? std::to_string(o.reason) : std::string("null"));
   line += ", \"coinsEarned\": " + std::to_string(o.coinsEarned);
-  line +=
-      ", \"unlocked\": " + (o.unlocked ? std::to_string(*o.unlocked) : std::string("null")) + "}";
-  return line;
+  line += ", \"unlocked\": " + (o.unlocked ? std::to_string(*o.unlocked) : std::string("null"));
+  if (o.autopilot) {
+    line += ", \"autopilot\": {\"ridingSeconds\": " + Number(o.autopilot->ridingSeconds);
+    line += ", \"nodesReached\": " + std::to_string(o.autopilot->nodesReached);
+    line += ", \"laps\": " + std::to_string(o.autopilot->laps);
+    line += ", \"recoveries\": " + std::to_string(o.autopilot->recoveries) + "}";
+  }
+  return line + "}";
 }
 
 int Fail(const std::string& message) {
@@ -59,6 +64,7 @@ int RunLevelCommand(int argc, char** argv) {
   std::string scriptText = "0:forward";
   double seconds = 60;
   std::string contentDir, dataDir;
+  bool autopilot = false;
   CLI::App cli{
       "Headless ride of one level through the gameplay scene: one JSON line per second of game "
       "time "
@@ -80,6 +86,9 @@ int RunLevelCommand(int argc, char** argv) {
       ->check(FiniteNumber())
       ->check(CLI::Range(1.0, 3600.0))
       ->capture_default_str();
+  cli.add_flag("--autopilot", autopilot,
+               "Ride the level's racing line by autopilot, pressing the riding buttons (instead of "
+               "the script's buttons)");
   cli.add_option("--content", contentDir,
                  "Folder of the game's content (scenes, templates, level recipes)")
       ->check(NonEmpty());
@@ -97,7 +106,7 @@ int RunLevelCommand(int argc, char** argv) {
   if (!mode)
     return Fail("--mode: no mode '" + modeText + "' (Free, Stunts, Offroad, OffroadRacing or 0-3)");
   std::string error;
-  auto script = SessionScript::Parse(scriptText, error);
+  auto script = SessionScript::Parse(autopilot ? "0:none" : scriptText, error);
   if (!script) return Fail("--script: " + error);
   if (!contentDir.empty()) {
     std::error_code ec;
@@ -115,6 +124,7 @@ int RunLevelCommand(int argc, char** argv) {
   int code = 0;
   {
     LevelRun run;
+    run.SetAutopilot(autopilot);
     if (!run.Open(static_cast<int>(*mode), level, bicycle, std::move(*script), error)) {
       code = Fail(error);
     } else {
@@ -122,6 +132,7 @@ int RunLevelCommand(int argc, char** argv) {
       const double frame = LevelRun::kFrameDuration;
       while (run.sinceOpen() + 1e-9 < seconds) {
         run.Frame();
+        if (autopilot && run.Outcome().outcome != "none") break;
         if (run.gameTime() + frame / 2 >= nextLine) {
           std::cout << ReportLine(run.Sample()) << "\n";
           nextLine += 1;

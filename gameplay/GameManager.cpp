@@ -28,6 +28,8 @@
 #include "menus/SceneLoader.h"
 #include "riding/MobileButtonHandler.h"
 #include "riding/MobileControls.h"
+#include "riding/ai/AIDriver.h"
+#include "riding/ai/AIPath.h"
 #include "riding/camera/BicycleCamera.h"
 
 namespace spokes {
@@ -284,8 +286,27 @@ void GameManager::SpawnComputerRiders() {
     aiBicycles.push_back(aiBike);
     if (VehicleInfo* standing = RegisterRider(aiBike.get()))
       standing->vehicleNo = static_cast<int>(i);
+    StartComputerRiderDisabled(i);
   }
   HoldComputerRiders(true);
+}
+
+// The rider's driver heads for the first node of its own path once the countdown lets it go.
+void GameManager::StartComputerRiderDisabled(size_t i) {
+  if (!aiBike) return;
+  AIDriver* driver = aiBike->GetComponent<AIDriver>();
+  if (!driver) {
+    Log::Error("GameManager: computer rider {} ('{}') has no AIDriver", i, aiBike->name);
+    return;
+  }
+  const bool hasPath = trackInfo && i < trackInfo->aIPaths.size() && trackInfo->aIPaths[i];
+  AIPath* path = hasPath ? trackInfo->aIPaths[i]->GetComponent<AIPath>() : nullptr;
+  if (path)
+    driver->SetNextNode(path->firstNode);
+  else
+    Log::Error("GameManager: computer rider {} has no path in the level's aIPaths", i);
+  driver->SetEnabled(false);
+  aiVehicles[i] = driver;
 }
 
 }  // namespace spokes

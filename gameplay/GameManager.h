@@ -135,6 +135,7 @@ class GameManager : public Behaviour {
   void SpawnComputerRiders();
   VehicleInfo* RegisterRider(GameObject* bicycle);  // switched on and added to the standings
   void HoldComputerRiders(bool hold);  // their bodies kinematic until the countdown's 8-s mark
+  void StartComputerRiderDisabled(size_t i);  // aiBike's driver: its path, switched off
   void SwitchWeather(int levelNumber);
   void StartCountDown();
   void SetBicycleKinematic(bool kinematic);

@@ -13,6 +13,9 @@
 #include "gameplay/GameRules.h"
 #include "gameplay/SessionScriptPlayer.h"
 #include "menus/SceneLoader.h"
+#include "riding/ai/AIDriver.h"
+#include "riding/ai/AIPath.h"
+#include "riding/ai/BicycleAutopilot.h"
 
 namespace spokes {
 
@@ -35,6 +38,13 @@ std::optional<int> UnlockValue(int mode) {
     default:
       return std::nullopt;
   }
+}
+
+// The first node of the level's racing line (every level carries one, switched off).
+Transform* RacingLineStart() {
+  for (AIPath* path : FindObjectsOfType<AIPath>(true))
+    if (path->gameObject()->name == "RacingLine") return path->firstNode.get();
+  return nullptr;
 }
 }  // namespace
 
@@ -95,6 +105,26 @@ double LevelRun::gameTime() const {
 
 void LevelRun::Frame() {
   engine_->Frame(kFrameDuration);
+  if (autopilot_) DriveAutopilot();
+}
+
+void LevelRun::DriveAutopilot() {
+  GameManager* gm = manager();
+  if (!gm || !gm->bicycleObj) return;
+  if (!driver_) {
+    Transform* start = RacingLineStart();
+    if (!start) return;
+    GameObject* bicycle = gm->bicycleObj.get();
+    bicycle->AddComponent<BicycleAutopilot>();
+    AIDriver* driver = bicycle->AddComponent<AIDriver>();
+    driver->SetEnabled(false);
+    driver->SetNextNode(start);
+    driver_ = driver;
+  }
+  const bool riding = Shown(gm->gameplayPanel) && !gm->isGameOver && !Shown(gm->pausePanel);
+  if (riding && releasedAt_ < 0) releasedAt_ = gameTime();
+  if (gm->isGameOver && endedAt_ < 0) endedAt_ = gameTime();
+  if (driver_->enabled() != riding) driver_->SetEnabled(riding);
 }
 
 void LevelRun::RunSeconds(double seconds) {
@@ -144,6 +174,14 @@ LevelOutcome LevelRun::Outcome() const {
     o.reason = gm->failReason;
   }
   o.coinsEarned = gm->coinsEarned;
+  if (driver_) {
+    AutopilotReport a;
+    a.nodesReached = driver_->nodesReached;
+    a.laps = driver_->laps;
+    a.recoveries = driver_->recoveries;
+    if (releasedAt_ >= 0) a.ridingSeconds = (endedAt_ >= 0 ? endedAt_ : gameTime()) - releasedAt_;
+    o.autopilot = a;
+  }
   return o;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/math/MathTypes.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SessionScript.h"
+#include "riding/ai/AIDriver.h"
 
 namespace spokes {
 
@@ -30,11 +31,20 @@ struct LevelSample {
   std::string state;  // loading, objective, countdown, riding, paused, over
 };
 
+// What the autopilot did on a ride it drove.
+struct AutopilotReport {
+  int nodesReached = 0;      // racing-line nodes passed
+  int laps = 0;              // times round the whole line
+  int recoveries = 0;        // times put back on the line after being stuck or fallen
+  double ridingSeconds = 0;  // game seconds from the release of the bicycle to the end or now
+};
+
 struct LevelOutcome {
   std::string outcome = "none";  // complete, fail or none
   int reason = -1;               // the failure's reason, -1 without one
   int coinsEarned = 0;
-  std::optional<int> unlocked;  // the mode's unlock value after the ride; none in Free
+  std::optional<int> unlocked;               // the mode's unlock value after the ride; none in Free
+  std::optional<AutopilotReport> autopilot;  // rides with the autopilot only
 };
 
 // Stores mode, level and bicycle as the menus do and asks a loading panel over the loaded scenes
@@ -65,13 +75,22 @@ class LevelRun {
   LevelOutcome Outcome() const;
   // Whether the run presses OK on the objective panel once it shows (it does unless told not to).
   void SetPressesOk(bool presses) { pressesOk_ = presses; }
+  // Whether the autopilot rides: once the bicycle is released it drives the level's racing line
+  // by pressing the riding buttons (the script's buttons are then left alone). Set before Open.
+  void SetAutopilot(bool on) { autopilot_ = on; }
+  AIDriver* autopilotDriver() const { return driver_.get(); }
   Engine& engine() { return *engine_; }
 
  private:
   std::unique_ptr<Engine> engine_;
   Ref<SessionScriptPlayer> player_;
   double openedAt_ = 0, openedAtGame_ = 0;
+  void DriveAutopilot();
+
   bool pressesOk_ = true;
+  bool autopilot_ = false;
+  Ref<AIDriver> driver_;
+  double releasedAt_ = -1, endedAt_ = -1;  // game time since Open
   int mode_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "gameplay/levels/LevelLook.h"
 #include "gameplay/levels/LevelParts.h"
 #include "gameplay/levels/OffroadBuilder.h"
+#include "gameplay/levels/PathChains.h"
 
 namespace spokes {
 
@@ -26,9 +27,10 @@ Json Start() {
   return start;
 }
 
-void Finish(BuiltLevel& out, Json root, const RacingLine& line) {
+void Finish(const LevelRecipe& recipe, BuiltLevel& out, Json root, const RacingLine& line) {
   Json doc = Json::object();
   doc["objects"] = Json::array({std::move(root)});
+  if (!CheckPathChains(doc["objects"], recipe.source, out.errors)) return;
   out.objects = CountObjects(doc["objects"]);
   out.document = doc.dump();
   out.racingLine = line;
@@ -96,19 +98,14 @@ void BuildStunt(const LevelRecipe& recipe, BuiltLevel& out) {
       [](float, float) { return kLakeBed; }, scenery);
   if (scenery.contains("children")) SceneJson::AddChild(root, std::move(scenery));
 
-  Json racing = PathObject(
-      "RacingLine",
-      [&] {
-        std::vector<Vector3> points;
-        for (const RacingNode& n : course.line.nodes) points.push_back(n.position);
-        return points;
-      }(),
-      false);
+  RacingLine racingLine = course.line;
+  MarkBraking(racingLine);
+  Json racing = PathObject("RacingLine", "racingLine", racingLine.nodes);
   SceneJson::SetInactive(racing);
   SceneJson::AddChild(root, std::move(racing));
   SceneJson::AddChild(root, SkyObject(recipe.sky));
   SceneJson::AddChild(root, WorldBoundObject(kLakeBed - 10));
-  Finish(out, std::move(root), course.line);
+  Finish(recipe, out, std::move(root), racingLine);
 }
 
 void BuildFree(const LevelRecipe& recipe, BuiltLevel& out) {
@@ -188,16 +185,15 @@ void BuildFree(const LevelRecipe& recipe, BuiltLevel& out) {
     SceneJson::AddChild(root, std::move(offer));
   }
 
-  std::vector<Vector3> points;
-  for (const RacingNode& n : allLines.nodes) points.push_back(n.position);
-  if (!points.empty()) {
-    Json racing = PathObject("RacingLine", points, false);
+  MarkBraking(allLines);
+  if (!allLines.nodes.empty()) {
+    Json racing = PathObject("RacingLine", "racingLine", allLines.nodes);
     SceneJson::SetInactive(racing);
     SceneJson::AddChild(root, std::move(racing));
   }
   SceneJson::AddChild(root, SkyObject(recipe.sky));
   SceneJson::AddChild(root, WorldBoundObject(-15));
-  Finish(out, std::move(root), allLines);
+  Finish(recipe, out, std::move(root), allLines);
 }
 
 }  // namespace

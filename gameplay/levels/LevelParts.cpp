@@ -38,17 +38,40 @@ float PitchOf(const Vector3& d) {
   return std::atan2(-d.y, std::hypot(d.x, d.z)) * 180.0f / 3.14159265f;
 }
 
-Json PathObject(const std::string& name, const std::vector<Vector3>& points, bool closed) {
+Json PathObject(const std::string& name, const std::string& id,
+                const std::vector<RacingNode>& nodes) {
+  static const Color kPathColor{1, 0.5f, 0, 1};
+  const size_t n = nodes.size();
+  auto nodeId = [&](size_t i) { return id + "." + std::to_string(i % n + 1); };
   Json path = SceneJson::Object(name, {0, 0, 0});
-  for (size_t i = 0; i < points.size(); ++i) {
-    const bool last = i + 1 == points.size();
-    const Vector3 next =
-        last ? (closed ? points.front() : points[i] + (points[i] - points[i - 1])) : points[i + 1];
-    const Vector3 d = next - points[i];
-    SceneJson::AddChild(
-        path, SceneJson::Object(std::to_string(i + 1), points[i], {PitchOf(d), HeadingOf(d), 0}));
+  SceneJson::SetId(path, id);
+  if (n > 0)
+    SceneJson::AddComponent(
+        path, "AIPath",
+        {{"firstNode", SceneJson::Ref(nodeId(0))}, {"pathColor", SceneJson::Rgba(kPathColor)}});
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3 d = nodes[(i + 1) % n].position - nodes[i].position;
+    Json node =
+        SceneJson::Object(std::to_string(i + 1), nodes[i].position, {PitchOf(d), HeadingOf(d), 0});
+    SceneJson::SetId(node, nodeId(i));
+    SceneJson::AddComponent(node, "AINode",
+                            {{"nextNode", SceneJson::Ref(nodeId(i + 1))},
+                             {"previousNode", SceneJson::Ref(nodeId(i + n - 1))},
+                             {"braking", nodes[i].braking},
+                             {"GizmosColor", SceneJson::Rgba(kPathColor)},
+                             {"speed", SceneJson::Round(nodes[i].speed)}});
+    SceneJson::AddChild(path, std::move(node));
   }
   return path;
+}
+
+void MarkBraking(RacingLine& line, float drop) {
+  const size_t n = line.nodes.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i == 0 && !line.closed) continue;
+    const RacingNode& before = line.nodes[(i + n - 1) % n];
+    line.nodes[i].braking = line.nodes[i].speed < before.speed - drop;
+  }
 }
 
 Json TerrainObject(const GroundHeights& ground, const std::string& material) {

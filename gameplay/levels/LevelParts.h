@@ -17,11 +17,16 @@ namespace spokes {
 SceneJson::Json LevelInfoFields(int levelTime, const std::vector<std::string>& riders,
                                 const std::vector<std::string>& gridIds);
 
-// A path object `name` whose children "1", "2", ... stand at `points`, each facing the next
-// (closed: the last faces the first). Computer riders' paths take this form; so does the racing
-// line.
-SceneJson::Json PathObject(const std::string& name, const std::vector<Vector3>& points,
-                           bool closed);
+// A path object `name` (an AIPath, id `id`) whose children "1", "2", ... (AINodes, ids
+// "<id>.1", "<id>.2", ...) stand at the nodes' points, each linked to its neighbours and facing
+// the next; the chain is closed, the last node leading back to the first. Computer riders' paths
+// take this form; so does the racing line.
+SceneJson::Json PathObject(const std::string& name, const std::string& id,
+                           const std::vector<RacingNode>& nodes);
+
+// Marks the nodes where the line must slow: those that want at least `drop` metres per second
+// less than the node before them.
+void MarkBraking(RacingLine& line, float drop = 1.0f);
 
 // The ground: a height-field collider and its drawn mesh from the same samples.
 SceneJson::Json TerrainObject(const GroundHeights& ground, const std::string& material);

@@ -7,6 +7,7 @@
 #include "gameplay/levels/GroundHeights.h"
 #include "gameplay/levels/LevelLook.h"
 #include "gameplay/levels/LevelParts.h"
+#include "gameplay/levels/PathChains.h"
 #include "gameplay/levels/TrackSpline.h"
 
 namespace spokes {
@@ -47,7 +48,7 @@ class Track {
     roots.push_back(Nitro());
     roots.push_back(Crowds());
     roots.push_back(Paths());
-    Json racing = PathObject("RacingLine", RacingPoints(), true);
+    Json racing = PathObject("RacingLine", "racingLine", RacingNodes());
     SceneJson::SetInactive(racing);
     roots.push_back(std::move(racing));
     AddEnd(roots);
@@ -65,6 +66,7 @@ class Track {
     for (Json& o : roots)  // groups left empty (no mud, no crowds) are left out
       if (o.contains("children") || o.contains("components") || o.contains("id"))
         doc["objects"].push_back(std::move(o));
+    if (!CheckPathChains(doc["objects"], r_.source, out_.errors)) return;
     out_.objects = CountObjects(doc["objects"]);
     out_.document = doc.dump();
     out_.ok = true;
@@ -311,41 +313,47 @@ class Track {
     return group;
   }
 
+  // The pace the line allows `s` metres along the lap: what the turn's grip allows, slower in mud.
+  float SpeedAt(float s) const {
+    const float curvature = std::abs(spline_.CurvatureAt(s));
+    float speed =
+        curvature > 1e-4f ? std::min(9.0f, std::sqrt(0.45f * kGravity / curvature)) : 9.0f;
+    for (const TrackPlacement& m : t_.mud)
+      if (s >= At(m.at) && s <= At(m.at) + m.length) speed = std::min(speed, 4.0f);
+    return speed;
+  }
+
+  // A closed line of nodes round the lap, `lane` metres right of the middle, from `from` metres.
+  RacingLine Line(float from, float lane) const {
+    const int n = std::max(3, static_cast<int>(std::round(spline_.length() / kNodeSpacing)));
+    RacingLine line;
+    line.closed = true;
+    for (int k = 0; k < n; ++k) {
+      const float s = from + spline_.length() * k / n;
+      line.nodes.push_back({Frame(s, lane, 0.3f).position, SpeedAt(s)});
+    }
+    MarkBraking(line);
+    return line;
+  }
+
   // One closed path per computer rider, in its own lane, from just ahead of its grid slot.
   Json Paths() {
     Json group = SceneJson::Object("AIPaths", {0, 0, 0});
-    const int n = std::max(3, static_cast<int>(std::round(spline_.length() / kNodeSpacing)));
     for (int i = 0; i < Riders(); ++i) {
       const int slot = i + 1;
       const float lane = (slot % 2 == 0 ? -1.0f : 1.0f) * t_.width / 4;
       const float from = kGridFront + kGridRow * (slot / 2) + kNodeSpacing;
-      std::vector<Vector3> points;
-      for (int k = 0; k < n; ++k)
-        points.push_back(Frame(from + spline_.length() * k / n, lane, 0.3f).position);
-      Json path = PathObject("AIPath" + std::to_string(i + 1), points, true);
-      SceneJson::SetId(path, "aipath" + std::to_string(i + 1));
+      const std::string id = "aipath" + std::to_string(i + 1);
+      Json path = PathObject("AIPath" + std::to_string(i + 1), id, Line(from, lane).nodes);
       SceneJson::SetInactive(path);
       SceneJson::AddChild(group, std::move(path));
     }
     return group;
   }
 
-  std::vector<Vector3> RacingPoints() {
-    const int n = std::max(3, static_cast<int>(std::round(spline_.length() / kNodeSpacing)));
-    std::vector<Vector3> points;
-    out_.racingLine.closed = true;
-    for (int k = 0; k < n; ++k) {
-      const float s = spline_.length() * k / n;
-      const float curvature = std::abs(spline_.CurvatureAt(s));
-      float speed =
-          curvature > 1e-4f ? std::min(9.0f, std::sqrt(0.45f * kGravity / curvature)) : 9.0f;
-      for (const TrackPlacement& m : t_.mud)
-        if (s >= At(m.at) && s <= At(m.at) + m.length) speed = std::min(speed, 4.0f);
-      const Vector3 p = Frame(s, 0, 0.3f).position;
-      points.push_back(p);
-      out_.racingLine.nodes.push_back({p, speed});
-    }
-    return points;
+  std::vector<RacingNode> RacingNodes() {
+    out_.racingLine = Line(0, 0);
+    return out_.racingLine.nodes;
   }
 
   void AddEnd(std::vector<Json>& roots) {

@@ -10,7 +10,8 @@ namespace spokes {
 
 struct RacingNode {
   Vector3 position{0, 0, 0};
-  float speed = 0;  // metres per second wanted when passing here
+  float speed = 0;       // metres per second wanted when passing here
+  bool braking = false;  // the line slows here: a rider brakes for this node
 };
 
 struct RacingLine {
