@@ -78,11 +78,13 @@ Routine CycleController::PlayTypingSound() {
 }
 
 void CycleController::OnTriggerEnter(Collider& other) {
+  if (++inside_[&other] > 1) return;  // already inside with another of the bicycle's colliders
   const std::string& tag = other.gameObject()->tag;
   if (tag == EndPoint) {
     if (GameManager* gm = GameManager::instance.get()) gm->MissionComplete();
   } else if (tag == Fail) {
     LoseLife();
+    inside_.erase(&other);  // put back at the checkpoint, out of the hazard
   } else if (tag == Coin) {
     Deactivate(other);
     Data_Container::CoinsAddition(kCoinValue);
@@ -103,7 +105,16 @@ void CycleController::OnTriggerEnter(Collider& other) {
 }
 
 void CycleController::OnTriggerExit(Collider& other) {
+  auto it = inside_.find(&other);
+  if (it != inside_.end() && --it->second > 0) return;  // still inside with another collider
+  if (it != inside_.end()) inside_.erase(it);
   if (other.gameObject()->tag == mud) LeaveMud();
+}
+
+void CycleController::OnDisable() {
+  // A switched-off bicycle leaves its volumes without hearing of it (the pause does this); it
+  // meets them afresh when it comes back.
+  inside_.clear();
 }
 
 void CycleController::LoseLife() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gameplay/levels/GroundHeights.h"
+#include "gameplay/levels/LevelLook.h"
 #include "gameplay/levels/LevelRandom.h"
 #include "gameplay/levels/RacingLine.h"
 #include "gameplay/levels/SceneJson.h"
@@ -24,7 +25,7 @@ SceneJson::Json PathObject(const std::string& name, const std::vector<Vector3>& 
                            bool closed);
 
 // The ground: a height-field collider and its drawn mesh from the same samples.
-SceneJson::Json TerrainObject(const GroundHeights& ground, const std::string& material);
+SceneJson::Json TerrainObject(const GroundHeights& ground, const LevelTheme& theme);
 
 // The world's floor: a bicycle that falls below `lowestHeight` is put back at the start.
 SceneJson::Json WorldBoundObject(float lowestHeight);

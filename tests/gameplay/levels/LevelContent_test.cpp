@@ -138,6 +138,12 @@ TEST(LevelContent, EveryLevelLoadsWithStartFinishTagsAndGroundUnderItsCourse) {
         break;
       }
     });
+    // Nothing is taken where the bicycle waits out the countdown.
+    WalkScenes(world.engine, [&](GameObject& go) {
+      if (go.tag != "Coin" && go.tag != "Nitro") return;
+      const Vector3 d = go.transform()->position() - info->startPos->position();
+      EXPECT_GT(std::hypot(d.x, d.z), 3.0f) << go.tag << " on the start, at " << d.z << " m";
+    });
     if (kind != "free") {
       EXPECT_EQ(tagged["EndPoint"], 1);
     } else {
