@@ -137,9 +137,9 @@ std::shared_ptr<Mesh> MeshDescription::Build(std::string& error) const {
   else if (Is(shape, "chainRing"))
     mesh = Shapes::ChainRing(radius, width, count, axis);
   else
-    mesh = Shapes::HeightField(heights, resolution, size,
-                               palette == "snow" ? Shapes::GroundPalette::Snow
-                                                 : Shapes::GroundPalette::Grass);
+    mesh = Shapes::HeightField(
+        heights, resolution, size,
+        palette == "snow" ? Shapes::GroundPalette::Snow : Shapes::GroundPalette::Grass);
   // Drop entries whose meshes are gone so the table does not grow with every level.
   std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
   cache[key] = mesh;

@@ -98,9 +98,9 @@ class Ride {
     gm->bicycleObj = bike;
     gm->tempPos = start;
     controller = bike->GetComponent<CycleController>();
-    for (const char* name : {"CoinBox", "CheckPointBox", "FailBox", "EndPointBox", "MudBox",
-                             "NitroBox", "CroudBox", "MisspeltMud", "PlainBox", "LowCoin",
-                             "MudField"})
+    for (const char* name :
+         {"CoinBox", "CheckPointBox", "FailBox", "EndPointBox", "MudBox", "NitroBox", "CroudBox",
+          "MisspeltMud", "PlainBox", "LowCoin", "MudField"})
       volumes[name] = GameObject::Find(name);
   }
   ~Ride() {
