@@ -118,18 +118,13 @@ Json PropObject(const std::string& type, const Vector3& position, float heading,
     SceneJson::AddChild(o, Part("Crown", 3, "LeafyCrown", "Leaves"));
     return o;
   }
-  if (type == "pine") {
+  if (type == "pine" || type == "snowPine") {
+    // A pine in the snow is darker, with snow lying on its top.
+    const bool snowy = type == "snowPine";
     Json o = scaled(SceneJson::Object("Pine", position, {0, heading, 0}));
     SceneJson::AddChild(o, Part("Trunk", 0.8f, "TreeTrunk", "Bark"));
-    SceneJson::AddChild(o, Part("Crown", 2.6f, "PineCrown", "Pine"));
-    SceneJson::AddChild(o, Part("Top", 4.3f, "PineTop", "Pine"));
-    return o;
-  }
-  if (type == "snowPine") {
-    Json o = scaled(SceneJson::Object("Pine", position, {0, heading, 0}));
-    SceneJson::AddChild(o, Part("Trunk", 0.8f, "TreeTrunk", "Bark"));
-    SceneJson::AddChild(o, Part("Crown", 2.6f, "PineCrown", "PineDark"));
-    SceneJson::AddChild(o, Part("Top", 4.3f, "PineTop", "SnowCap"));
+    SceneJson::AddChild(o, Part("Crown", 2.6f, "PineCrown", snowy ? "PineDark" : "Pine"));
+    SceneJson::AddChild(o, Part("Top", 4.3f, "PineTop", snowy ? "SnowCap" : "Pine"));
     return o;
   }
   if (type == "cone") {
