@@ -84,7 +84,6 @@ void CycleController::OnTriggerEnter(Collider& other) {
     if (GameManager* gm = GameManager::instance.get()) gm->MissionComplete();
   } else if (tag == Fail) {
     LoseLife();
-    inside_.erase(&other);  // put back at the checkpoint, out of the hazard
   } else if (tag == Coin) {
     Deactivate(other);
     Data_Container::CoinsAddition(kCoinValue);

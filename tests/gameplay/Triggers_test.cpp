@@ -232,6 +232,7 @@ TEST(CycleController, ThreeHazardsCostThreeLivesAndFailTheRideWithTheRightSounds
     for (int hazard = 0; hazard < 3; ++hazard) {
       ride.bike->transform()->SetPosition({1, 0.5f, 12});
       ride.Enter("FailBox");
+      ride.Exit("FailBox");  // put back at the start, out of the hazard
       for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ride.Hud(lives[i])->activeSelf(), i > hazard) << "hazard " << hazard;
       EXPECT_EQ(ride.bike->transform()->position(), ride.start->position()) << "back at the start";
@@ -249,6 +250,21 @@ TEST(CycleController, ThreeHazardsCostThreeLivesAndFailTheRideWithTheRightSounds
     EXPECT_EQ(ride.controller->Count, 4);
     EXPECT_EQ(ride.Clips(), c.clips);
   }
+}
+
+TEST(CycleController, AVolumeMetByTwoOfTheBicyclesCollidersActsOnceUntilBothHaveLeft) {
+  Ride ride;
+  ride.engine.Frame(kFrame);
+  ride.Enter("FailBox");  // the reach round the wheels
+  ride.Enter("FailBox");  // the frame, in the same step
+  EXPECT_EQ(ride.controller->Count, 2);
+  ride.Exit("FailBox");
+  ride.Enter("FailBox");  // one of them still inside: the same visit
+  ride.Exit("FailBox");
+  ride.Exit("FailBox");
+  EXPECT_EQ(ride.controller->Count, 2);
+  ride.Enter("FailBox");  // a new visit
+  EXPECT_EQ(ride.controller->Count, 3);
 }
 
 TEST(CycleController, AHazardAfterTheFinishIsIgnored) {
