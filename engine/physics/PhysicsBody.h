@@ -92,6 +92,7 @@ class PhysicsBody {
   friend class PhysicsWorld;
   friend class PhysicsCollider;
   friend class PhysicsJoint;
+  friend class RaycastVehicle;
   friend class SteppingWorld;
   PhysicsBody(PhysicsWorld& world, const BodySettings& settings, const Vector3& position,
               const Quaternion& rotation, void* user);

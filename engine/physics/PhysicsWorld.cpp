@@ -136,7 +136,9 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  // Joints first (they hold bodies), then colliders (they sit in bodies), then bodies.
+  // Vehicles and joints first (they hold bodies), then colliders (they sit in bodies), then bodies.
+  for (auto& v : vehicles_) v->RemoveFromWorld();
+  vehicles_.clear();
   for (auto& j : joints_) j->Unbuild();
   joints_.clear();
   for (auto& c : colliders_) c->Unbuild();
@@ -152,11 +154,30 @@ PhysicsBody* PhysicsWorld::CreateBody(const BodySettings& settings, const Vector
   return bodies_.back().get();
 }
 
+RaycastVehicle* PhysicsWorld::CreateVehicle(PhysicsBody& body) {
+  vehicles_.push_back(std::unique_ptr<RaycastVehicle>(new RaycastVehicle(*this, body)));
+  vehicles_.back()->AddToWorld();
+  return vehicles_.back().get();
+}
+
+void PhysicsWorld::DestroyVehicle(RaycastVehicle* vehicle) {
+  std::erase_if(vehicles_, [&](const std::unique_ptr<RaycastVehicle>& v) {
+    if (v.get() != vehicle) return false;
+    v->RemoveFromWorld();
+    return true;
+  });
+}
+
 void PhysicsWorld::DestroyBody(PhysicsBody* body) {
   if (!body) return;
   auto it =
       std::find_if(bodies_.begin(), bodies_.end(), [&](const auto& b) { return b.get() == body; });
   if (it == bodies_.end()) return;
+  std::erase_if(vehicles_, [&](const std::unique_ptr<RaycastVehicle>& v) {
+    if (&v->body() != body) return false;
+    v->RemoveFromWorld();
+    return true;
+  });
   while (!body->joints_.empty()) body->joints_.back()->Detach();
   // Its colliders stay behind as static geometry where they are now.
   std::vector<PhysicsCollider*> attached = body->children_;

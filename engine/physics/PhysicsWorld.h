@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsCollider.h"
 #include "engine/physics/PhysicsJoint.h"
+#include "engine/physics/RaycastVehicle.h"
 
 namespace spokes {
 
@@ -68,6 +69,9 @@ class PhysicsWorld {
                             const JointSettings& settings, void* user = nullptr);
   void DestroyJoint(PhysicsJoint* joint);
   PhysicsCollider* FindCollider(uint64_t id) const;  // null once destroyed
+  // Ray-cast wheels on `body`, updated in every step until destroyed or the body goes.
+  RaycastVehicle* CreateVehicle(PhysicsBody& body);
+  void DestroyVehicle(RaycastVehicle* vehicle);
 
   // --- stepping
   void Step(float dt);
@@ -95,6 +99,7 @@ class PhysicsWorld {
   friend class PhysicsBody;
   friend class PhysicsCollider;
   friend class PhysicsJoint;
+  friend class RaycastVehicle;
 
   void TrackContacts();
   void ForgetPairsOf(uint64_t colliderId);
@@ -103,6 +108,7 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<PhysicsBody>> bodies_;
   std::vector<std::unique_ptr<PhysicsCollider>> colliders_;
   std::vector<std::unique_ptr<PhysicsJoint>> joints_;
+  std::vector<std::unique_ptr<RaycastVehicle>> vehicles_;
   std::unordered_map<uint64_t, PhysicsCollider*> colliderById_;
   uint64_t nextColliderId_ = 1;
   int solverIterations_ = 10;

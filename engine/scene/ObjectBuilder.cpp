@@ -12,6 +12,7 @@
 #include "engine/scene/JsonDocument.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/Resources.h"
+#include "engine/scene/SceneIncludes.h"
 
 namespace spokes {
 
@@ -285,7 +286,7 @@ bool ParseDocument(const std::string& text, const std::string& source, json& out
     error = source + ": expected an object with an \"objects\" array";
     return false;
   }
-  return true;
+  return ExpandIncludes(out, source, error);
 }
 
 }  // namespace spokes

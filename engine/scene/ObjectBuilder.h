@@ -25,7 +25,8 @@ struct BuildInput {
 bool BuildObjects(const nlohmann::json& objects, Scene& scene, const BuildInput& input,
                   std::vector<GameObject*>& roots, std::vector<std::string>& errors);
 
-// Parses a whole scene/template document and checks its top level.
+// Parses a whole scene/template document, checks its top level and splices in the files its
+// include entries name (SceneIncludes.h).
 bool ParseDocument(const std::string& text, const std::string& source, nlohmann::json& out,
                    std::string& error);
 

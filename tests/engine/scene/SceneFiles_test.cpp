@@ -270,3 +270,73 @@ TEST_F(SceneFilesTest, RoutinesCanAwaitABackgroundLoad) {
 }
 
 }  // namespace
+
+// A scene kept in pieces: included files splice their objects in place, share the scene's ids
+// both ways, and may include pieces of their own.
+TEST_F(SceneFilesTest, IncludedFilesSpliceTheirObjectsAndShareIds) {
+  content.Scene("Menu", R"({"objects":[
+    {"name":"Canvas","children":[
+      {"name":"Title"},
+      {"include":"scenes/Menu/Store"},
+      {"name":"Footer","components":[{"type":"Fixture","fields":{"target":{"ref":"storePanel"}}}]}]},
+    {"include":"scenes/Menu/Garage"}]})");
+  content.Write("scenes/Menu/Store.json", R"({"objects":[
+    {"name":"Store","id":"storePanel","components":[{"type":"Fixture","fields":{"target":{"ref":"title"}}}],
+     "children":[{"include":"scenes/Menu/Offer"}]},
+    {"name":"StoreBackdrop"}]})");
+  content.Write("scenes/Menu/Offer.json", R"({"objects":[{"name":"Offer","id":"title"}]})");
+  content.Write("scenes/Menu/Garage.json", R"({"objects":[{"name":"Turntable"}]})");
+  ASSERT_TRUE(SceneManager::LoadScene("Menu")) << SceneManager::LastError();
+  Transform* canvas = GameObject::Find("Canvas")->transform();
+  ASSERT_EQ(canvas->childCount(), 4);
+  EXPECT_EQ(canvas->GetChild(1)->gameObject()->name, "Store");
+  EXPECT_EQ(canvas->GetChild(2)->gameObject()->name, "StoreBackdrop");
+  EXPECT_EQ(canvas->GetChild(3)->gameObject()->name, "Footer");
+  GameObject* store = GameObject::Find("Store");
+  EXPECT_EQ(GameObject::Find("Footer")->GetComponent<Fixture>()->target.get(), store);
+  EXPECT_EQ(store->GetComponent<Fixture>()->target.get(), GameObject::Find("Offer"));
+  EXPECT_EQ(GameObject::Find("Offer")->transform()->parent(), store->transform());
+  EXPECT_NE(GameObject::Find("Turntable"), nullptr);
+}
+
+TEST_F(SceneFilesTest, BadIncludesAreRefusedNamingTheChain) {
+  content.Write("scenes/Parts/Loop.json", R"({"objects":[{"include":"scenes/Parts/Loop2"}]})");
+  content.Write("scenes/Parts/Loop2.json",
+                R"({"objects":[{"name":"X","children":[{"include":"scenes/Parts/Loop"}]}]})");
+  content.Write("scenes/Parts/NotADoc.json", R"([1, 2])");
+  content.Write("scenes/Parts/Deep0.json", R"({"objects":[{"include":"scenes/Parts/Deep1"}]})");
+  for (int i = 1; i < 40; ++i)
+    content.Write(
+        "scenes/Parts/Deep" + std::to_string(i) + ".json",
+        R"({"objects":[{"include":"scenes/Parts/Deep)" + std::to_string(i + 1) + R"("}]})");
+  struct Case {
+    const char* what;
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"missing file", R"({"objects":[{"include":"scenes/Parts/Nope"}]})",
+       "include 'scenes/Parts/Nope': cannot read"},
+      {"outside content", R"({"objects":[{"include":"../../etc/passwd"}]})",
+       "include '../../etc/passwd' is not a path inside content/"},
+      {"not a string", R"({"objects":[{"include":7}]})",
+       "\"include\" must be a content path string"},
+      {"extra keys", R"({"objects":[{"include":"scenes/Parts/Loop","name":"A"}]})",
+       "an include entry holds only \"include\""},
+      {"names itself through another", R"({"objects":[{"include":"scenes/Parts/Loop"}]})",
+       "include 'scenes/Parts/Loop' > include 'scenes/Parts/Loop2': include 'scenes/Parts/Loop' "
+       "includes itself"},
+      {"not a document", R"({"objects":[{"include":"scenes/Parts/NotADoc"}]})",
+       "expected an object with an \"objects\" array"},
+      {"too deep", R"({"objects":[{"include":"scenes/Parts/Deep0"}]})",
+       "includes nested more than"},
+  };
+  for (const Case& c : cases) {
+    content.Scene("Broken", c.json);
+    LogCapture errors;
+    EXPECT_FALSE(SceneManager::LoadScene("Broken")) << c.what;
+    EXPECT_THAT(SceneManager::LastError(), HasSubstr("Broken.json")) << c.what;
+    EXPECT_THAT(SceneManager::LastError(), HasSubstr(c.expected)) << c.what;
+    EXPECT_TRUE(errors.Contains(c.expected)) << c.what;
+  }
+}
