@@ -12,6 +12,7 @@
 // Leaving mud undoes it. At the start of an off-road level it also plays the typing sound.
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -58,6 +59,7 @@ class CycleController : public Behaviour {
   void Start() override;
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
+  void OnDisable() override;
   void Fields(FieldVisitor& v) override;
 
  private:
@@ -71,6 +73,10 @@ class CycleController : public Behaviour {
   Routine Tint(float step);  // a second, then 50 steps of `step` on colour, then one write
 
   static inline Ref<CycleController> _instance;
+  // The bicycle meets volumes with its frame and with the reach round its wheels: how many of
+  // its colliders are in each volume, so that a volume acts once, when the first one enters, and
+  // mud is left when the last one leaves. Keys are compared, never followed.
+  std::unordered_map<const Collider*, int> inside_;
 };
 
 }  // namespace spokes

@@ -17,6 +17,11 @@
 namespace spokes {
 namespace {
 constexpr float kDegToRad = 0.017453292519943295f;
+// Keeping the line: degrees of front-wheel steering per degree off the held heading, the most it
+// steers, and how far off the bicycle may be knocked before the new heading is the one to keep.
+constexpr float kHoldGain = 0.3f;
+constexpr float kHoldMostSteer = 2.0f;
+constexpr float kHoldFurthest = 10.0f;
 }  // namespace
 
 void BicycleController::Awake() {
@@ -69,6 +74,7 @@ void BicycleController::Start() {
   for (Rigidbody* body : gameObject()->GetComponentsInChildren<Rigidbody>(true))
     ignoreSelf_.ignoreBodies.push_back(body);
   currentTopSpeed = topSpeed;
+  heldHeading = transform()->eulerAngles().y;
   initialHandlesRotation = g.handles->localRotation();
   initialLowerForkLocalRotaion = g.lowerFork->localRotation();
   if (wayPointSystem.recordingState != WayPointSystem::RecordingState::Playback)
@@ -100,9 +106,24 @@ void BicycleController::SteerFrontWheel(float speed) {
   // The front wheel is turned by pose, then its joint is re-anchored to the turned pose; the
   // sway's steering share is the one worked out in the previous step.
   Vector3 frame = transform()->eulerAngles();
-  float yaw = frame.y + customSteerAxis * SteerAngleAt(speed) + oscillationSteerEffect;
+  float yaw = frame.y + customSteerAxis * SteerAngleAt(speed) + oscillationSteerEffect +
+              HoldLine(frame.y, speed);
   fPhysicsWheel->transform()->SetRotation(Euler(frame.x, yaw, 0));
   fPhysicsWheelConfigJoint->SetAxis(Vec3::right);
+}
+
+float BicycleController::HoldLine(float heading, float speed) {
+  // The pedalling sway rocks the frame and turns the wheel from side to side; while it builds up
+  // with the crank still turning slowly, one side's rock lasts longer than the other's and leaves
+  // the bicycle a few degrees off its line. A rider riding straight steers his own sway out:
+  // with no steering on the ground the front wheel is turned back toward the held heading.
+  const float off = Mathf::DeltaAngle(heldHeading, heading);
+  if (isAirborne || speed < 1 || std::fabs(customSteerAxis) > 0.02f ||
+      std::fabs(off) > kHoldFurthest) {
+    heldHeading = heading;
+    return 0;
+  }
+  return std::clamp(-kHoldGain * off, -kHoldMostSteer, kHoldMostSteer);
 }
 
 void BicycleController::UpdateTopSpeed(float dt) {
@@ -298,6 +319,7 @@ void BicycleController::PlaceAt(const Vector3& position, float heading) {
   impactFrames = 0;
   lastVelocity = deceleration = lastDeceleration = Vector3(0);
   restingCrank = 10;
+  heldHeading = heading;
 }
 
 Routine BicycleController::DelayBunnyHop() {

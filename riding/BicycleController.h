@@ -79,6 +79,7 @@ class BicycleController : public Behaviour {
   float turnLeanAmount = 0;
   float xQuat = 0, zQuat = 0;  // sine and cosine of the heading
   float groundZ = 0;           // last roll sampled by ground conformity
+  float heldHeading = 0;       // the heading kept while riding with no steering
   Vector3 lastVelocity{0, 0, 0}, deceleration{0, 0, 0}, lastDeceleration{0, 0, 0};
   int impactFrames = 0;
   RaycastHit hit{};
@@ -108,17 +109,18 @@ class BicycleController : public Behaviour {
 
  private:
   // Physics step groups, in the order they run.
-  void SteerFrontWheel(float speed);       // 2
-  void UpdateTopSpeed(float dt);           // 3
-  void ApplyPedalForces(float speed);      // 4 to 7
-  void PlaceCentreOfMass();                // 8
-  void AnimateSteering(float speed);       // 9
-  void AnimateDrivetrain(float dt);        // 10 to 12
-  void UpdateSway(float speed, float dt);  // 13 and 14
-  void ApplyTyreGrip();                    // 15 and 16
-  void DetectHardLanding(float dt);        // 17
-  bool ProbeGround();                      // 18; false ends the step
-  void CorrectAttitude();                  // 19
+  void SteerFrontWheel(float speed);           // 2
+  float HoldLine(float heading, float speed);  // steering that keeps heldHeading, degrees
+  void UpdateTopSpeed(float dt);               // 3
+  void ApplyPedalForces(float speed);          // 4 to 7
+  void PlaceCentreOfMass();                    // 8
+  void AnimateSteering(float speed);           // 9
+  void AnimateDrivetrain(float dt);            // 10 to 12
+  void UpdateSway(float speed, float dt);      // 13 and 14
+  void ApplyTyreGrip();                        // 15 and 16
+  void DetectHardLanding(float dt);            // 17
+  bool ProbeGround();                          // 18; false ends the step
+  void CorrectAttitude();                      // 19
   void DampSideways(Rigidbody& wheel, const Vector2& friction);
 
   // Touch path and recorder parts of the input step.

@@ -24,6 +24,7 @@ void MeshDescription::Fields(FieldVisitor& v) {
   v.Field("axis", axis);
   v.Field("resolution", resolution);
   v.Field("heights", heights);
+  v.Field("palette", palette);
 }
 
 namespace {
@@ -43,7 +44,7 @@ std::string Key(const MeshDescription& d) {
   add(d.width);
   key += ' ' + std::to_string(d.segments) + ' ' + std::to_string(d.tubeSegments) + ' ' +
          std::to_string(d.count) + ' ' + std::to_string(d.axis) + ' ' +
-         std::to_string(d.resolution);
+         std::to_string(d.resolution) + ' ' + d.palette;
   uint64_t h = 1469598103934665603ull;
   for (float f : d.heights) {
     uint32_t bits;
@@ -90,6 +91,8 @@ std::string MeshDescription::Problem() const {
   if (Is(shape, "heightField")) {
     if (resolution < 2 || resolution > 4097) return "resolution: must be 2 to 4097";
     size_t want = static_cast<size_t>(resolution) * static_cast<size_t>(resolution);
+    if (!palette.empty() && palette != "grass" && palette != "snow")
+      return "palette: '" + palette + "' is not \"grass\" or \"snow\"";
     if (heights.size() != want) {
       return "heights: " + std::to_string(heights.size()) + " samples, a resolution of " +
              std::to_string(resolution) + " needs " + std::to_string(want);
@@ -134,7 +137,9 @@ std::shared_ptr<Mesh> MeshDescription::Build(std::string& error) const {
   else if (Is(shape, "chainRing"))
     mesh = Shapes::ChainRing(radius, width, count, axis);
   else
-    mesh = Shapes::HeightField(heights, resolution, size);
+    mesh = Shapes::HeightField(
+        heights, resolution, size,
+        palette == "snow" ? Shapes::GroundPalette::Snow : Shapes::GroundPalette::Grass);
   // Drop entries whose meshes are gone so the table does not grow with every level.
   std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
   cache[key] = mesh;

@@ -31,6 +31,7 @@ struct MeshDescription {
   int axis = 1;                // 0 = x, 1 = y, 2 = z
   int resolution = 0;          // heightField samples per side
   std::vector<float> heights;  // heightField: resolution^2 samples 0..1, x fastest, rows along +z
+  std::string palette;         // heightField ground colours: "" or "grass", "snow"
 
   void Fields(FieldVisitor& v);
   bool empty() const { return shape.empty() && asset.empty(); }

@@ -249,6 +249,15 @@ Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
 }
 
+Color SnowColor(Vector3 center, Vector3 normal, int cellX, int cellZ) {
+  const Color drift(0.80f, 0.85f, 0.92f), fresh(0.96f, 0.97f, 1.0f), rock(0.42f, 0.42f, 0.44f);
+  float broad = ValueNoise(center.x * 0.05f, center.z * 0.05f);
+  float fine = Hash(cellX, cellZ);
+  Color c = Mix(drift, fresh, broad * 0.7f + fine * 0.3f);
+  float steep = 1 - normal.y;  // snow holds on all but the steepest faces
+  return Mix(c, rock, (steep - 0.3f) * 4);
+}
+
 Color GroundColor(Vector3 center, Vector3 normal, float heightScale, int cellX, int cellZ) {
   const Color grassDark(0.28f, 0.50f, 0.20f), grassLight(0.45f, 0.66f, 0.27f);
   const Color earth(0.52f, 0.40f, 0.26f), rock(0.50f, 0.49f, 0.46f);
@@ -264,7 +273,8 @@ Color GroundColor(Vector3 center, Vector3 normal, float heightScale, int cellX, 
 
 }  // namespace
 
-std::shared_ptr<Mesh> HeightField(const std::vector<float>& heights, int resolution, Vector3 size) {
+std::shared_ptr<Mesh> HeightField(const std::vector<float>& heights, int resolution, Vector3 size,
+                                  GroundPalette palette) {
   if (resolution < 2 || heights.size() != static_cast<size_t>(resolution) * resolution ||
       size.x <= 0 || size.z <= 0) {
     return nullptr;
@@ -287,8 +297,9 @@ std::shared_ptr<Mesh> HeightField(const std::vector<float>& heights, int resolut
           const Vector3 tri[2][3] = {{p00, p01, p10}, {p10, p01, p11}};
           for (int t = 0; t < 2; ++t) {
             Vector3 n = glm::normalize(glm::cross(tri[t][1] - tri[t][0], tri[t][2] - tri[t][0]));
-            b.color =
-                GroundColor((tri[t][0] + tri[t][1] + tri[t][2]) / 3.0f, n, size.y, 2 * x + t, z);
+            const Vector3 centre = (tri[t][0] + tri[t][1] + tri[t][2]) / 3.0f;
+            b.color = palette == GroundPalette::Snow ? SnowColor(centre, n, 2 * x + t, z)
+                                                     : GroundColor(centre, n, size.y, 2 * x + t, z);
             b.FlatTriangle(tri[t][0], tri[t][1], tri[t][2]);
           }
         }

@@ -30,7 +30,10 @@ std::shared_ptr<Mesh> ChainRing(float radius, float thickness, int teeth, int ax
 // Ground from a square grid of heights: samples x fastest, rows along +z, each 0..1 scaled by
 // size.y; the grid spans size.x by size.z from the origin. Vertex colours vary grass shades with
 // a little noise and turn to earth on steep slopes. Returns nullptr when heights does not hold
-// resolution * resolution samples, resolution < 2 or the grid has no area.
-std::shared_ptr<Mesh> HeightField(const std::vector<float>& heights, int resolution, Vector3 size);
+// resolution * resolution samples, resolution < 2 or the grid has no area. The snow palette
+// whites the flats with blue-grey drifts and shows grey rock on the steep.
+enum class GroundPalette { Grass, Snow };
+std::shared_ptr<Mesh> HeightField(const std::vector<float>& heights, int resolution, Vector3 size,
+                                  GroundPalette palette = GroundPalette::Grass);
 
 }  // namespace spokes::Shapes

@@ -150,7 +150,7 @@ void BuildFree(const LevelRecipe& recipe, BuiltLevel& out) {
   if (!out.errors.empty()) return;
   ground.Carve(flats);
   ground.RaiseRim(14, 10);
-  SceneJson::AddChild(root, TerrainObject(ground, "Terrain"));
+  SceneJson::AddChild(root, TerrainObject(ground, ThemeNamed(recipe.theme)));
   if (lines.contains("children")) SceneJson::AddChild(root, std::move(lines));
 
   // The free ride has no finish; its end view looks at the start.

@@ -68,11 +68,12 @@ Json Part(const char* name, float y, const char* mesh, const char* material) {
 }  // namespace
 
 const LevelTheme& ThemeNamed(const std::string& theme) {
-  static const LevelTheme meadow{"Plank", "Plank", "Concrete", "Dirt", "tree"};
-  static const LevelTheme forest{"Plank", "Plank", "Bark", "Dirt", "pine"};
-  static const LevelTheme canyon{"Concrete", "Plank", "Rock", "Dirt", "rock"};
-  static const LevelTheme snow{"Concrete", "Plank", "Concrete", "Dirt", "pine"};
-  static const LevelTheme quarry{"Concrete", "Concrete", "Rock", "Dirt", "rock"};
+  static const LevelTheme meadow{"Plank", "Plank", "Concrete", "Dirt", "tree", "grass"};
+  static const LevelTheme forest{"Plank", "Plank", "Bark", "Dirt", "pine", "grass"};
+  static const LevelTheme canyon{"Concrete", "Plank", "Rock", "Dirt", "rock", "grass"};
+  // White ground, a track of packed grey snow, dark pines with white tops.
+  static const LevelTheme snow{"Concrete", "Plank", "Concrete", "SnowTrack", "snowPine", "snow"};
+  static const LevelTheme quarry{"Concrete", "Concrete", "Rock", "Dirt", "rock", "grass"};
   if (theme == "forest") return forest;
   if (theme == "canyon") return canyon;
   if (theme == "snow") return snow;
@@ -117,11 +118,13 @@ Json PropObject(const std::string& type, const Vector3& position, float heading,
     SceneJson::AddChild(o, Part("Crown", 3, "LeafyCrown", "Leaves"));
     return o;
   }
-  if (type == "pine") {
+  if (type == "pine" || type == "snowPine") {
+    // A pine in the snow is darker, with snow lying on its top.
+    const bool snowy = type == "snowPine";
     Json o = scaled(SceneJson::Object("Pine", position, {0, heading, 0}));
     SceneJson::AddChild(o, Part("Trunk", 0.8f, "TreeTrunk", "Bark"));
-    SceneJson::AddChild(o, Part("Crown", 2.6f, "PineCrown", "Pine"));
-    SceneJson::AddChild(o, Part("Top", 4.3f, "PineTop", "Pine"));
+    SceneJson::AddChild(o, Part("Crown", 2.6f, "PineCrown", snowy ? "PineDark" : "Pine"));
+    SceneJson::AddChild(o, Part("Top", 4.3f, "PineTop", snowy ? "SnowCap" : "Pine"));
     return o;
   }
   if (type == "cone") {

@@ -12,7 +12,8 @@ struct LevelTheme {
   const char* ramp;     // sloped pieces, kickers, quarter pipes
   const char* support;  // what the decks stand on
   const char* track;    // the dirt of an off-road track
-  const char* prop;     // the scenery prop this theme scatters most: "tree", "pine" or "rock"
+  const char* prop;     // the scenery prop this theme scatters most: tree, pine, snowPine, rock
+  const char* ground;   // the terrain's colours: "grass" or "snow"
 };
 
 const LevelTheme& ThemeNamed(const std::string& theme);

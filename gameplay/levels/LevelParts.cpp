@@ -74,7 +74,7 @@ void MarkBraking(RacingLine& line, float drop) {
   }
 }
 
-Json TerrainObject(const GroundHeights& ground, const std::string& material) {
+Json TerrainObject(const GroundHeights& ground, const LevelTheme& theme) {
   float minHeight = 0, range = 1;
   std::vector<float> samples = ground.Normalised(minHeight, range);
   Json heights = Json::array();
@@ -93,8 +93,9 @@ Json TerrainObject(const GroundHeights& ground, const std::string& material) {
                          Json{{"shape", "heightField"},
                               {"resolution", ground.resolution()},
                               {"size", size},
-                              {"heights", heights}},
-                         material, false);
+                              {"heights", heights},
+                              {"palette", theme.ground}},
+                         "Terrain", false);
   return o;
 }
 
@@ -126,7 +127,8 @@ void ScatterProps(int count, float half, const std::string& mainProp, LevelRando
     const float heading = random.Range(0, 360), scale = random.Range(0.8f, 1.35f);
     const int pick = random.Index(10);
     if (!allowed(x, z)) continue;
-    const std::string type = pick < 6 ? mainProp : kOthers[pick % 3];
+    std::string type = pick < 6 ? mainProp : kOthers[pick % 3];
+    if (mainProp == "snowPine" && type != "rock") type = mainProp;  // nothing leafy in the snow
     SceneJson::AddChild(parent, PropObject(type, {x, groundAt(x, z) - 0.1f, z}, heading, scale));
     ++i;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gameplay/levels/GroundHeights.h"
+#include "gameplay/levels/LevelLook.h"
 #include "gameplay/levels/LevelRandom.h"
 #include "gameplay/levels/RacingLine.h"
 #include "gameplay/levels/SceneJson.h"
@@ -29,7 +30,7 @@ SceneJson::Json PathObject(const std::string& name, const std::string& id,
 void MarkBraking(RacingLine& line, float drop = 1.0f);
 
 // The ground: a height-field collider and its drawn mesh from the same samples.
-SceneJson::Json TerrainObject(const GroundHeights& ground, const std::string& material);
+SceneJson::Json TerrainObject(const GroundHeights& ground, const LevelTheme& theme);
 
 // The world's floor: a bicycle that falls below `lowestHeight` is put back at the start.
 SceneJson::Json WorldBoundObject(float lowestHeight);

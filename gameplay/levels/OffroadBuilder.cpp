@@ -38,7 +38,7 @@ class Track {
     CarveTrack();
     ground_.RaiseRim(14, 10);
     std::vector<Json> roots;
-    roots.push_back(TerrainObject(ground_, "Terrain"));
+    roots.push_back(TerrainObject(ground_, ThemeNamed(r_.theme)));
     roots.push_back(Ribbon());
     roots.push_back(StartLine());
     AddGrid(roots);

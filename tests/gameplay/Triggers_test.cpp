@@ -68,7 +68,13 @@ const std::string kRideScene =
     Volume("FailBox", "Fail", 13) + "," + Volume("EndPointBox", "EndPoint", 60) + "," +
     Volume("MudBox", "mud", 70) + "," + Volume("NitroBox", "Nitro", 72) + "," +
     Volume("CroudBox", "croud", 74) + "," + Volume("MisspeltMud", "Mud", 76) + "," +
-    Volume("PlainBox", "Untagged", 78) + "]}";
+    Volume("PlainBox", "Untagged", 78) + "," +
+    // Past the hazards: a coin lying low, which only the wheels pass through, and a mud field.
+    R"({"name":"LowCoin","tag":"Coin","position":[0,0.2,30],"components":[{"type":"BoxCollider",
+        "fields":{"isTrigger":true,"size":[6,0.3,0.6]}}]},
+      {"name":"MudField","tag":"mud","position":[0,1.2,40],"components":[{"type":"BoxCollider",
+        "fields":{"isTrigger":true,"size":[6,2.4,10]}}]})" +
+    "]}";
 
 // One gameplay scene with one bicycle, before its first frame.
 class Ride {
@@ -92,8 +98,9 @@ class Ride {
     gm->bicycleObj = bike;
     gm->tempPos = start;
     controller = bike->GetComponent<CycleController>();
-    for (const char* name : {"CoinBox", "CheckPointBox", "FailBox", "EndPointBox", "MudBox",
-                             "NitroBox", "CroudBox", "MisspeltMud", "PlainBox"})
+    for (const char* name :
+         {"CoinBox", "CheckPointBox", "FailBox", "EndPointBox", "MudBox", "NitroBox", "CroudBox",
+          "MisspeltMud", "PlainBox", "LowCoin", "MudField"})
       volumes[name] = GameObject::Find(name);
   }
   ~Ride() {
@@ -225,6 +232,7 @@ TEST(CycleController, ThreeHazardsCostThreeLivesAndFailTheRideWithTheRightSounds
     for (int hazard = 0; hazard < 3; ++hazard) {
       ride.bike->transform()->SetPosition({1, 0.5f, 12});
       ride.Enter("FailBox");
+      ride.Exit("FailBox");  // put back at the start, out of the hazard
       for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ride.Hud(lives[i])->activeSelf(), i > hazard) << "hazard " << hazard;
       EXPECT_EQ(ride.bike->transform()->position(), ride.start->position()) << "back at the start";
@@ -242,6 +250,21 @@ TEST(CycleController, ThreeHazardsCostThreeLivesAndFailTheRideWithTheRightSounds
     EXPECT_EQ(ride.controller->Count, 4);
     EXPECT_EQ(ride.Clips(), c.clips);
   }
+}
+
+TEST(CycleController, AVolumeMetByTwoOfTheBicyclesCollidersActsOnceUntilBothHaveLeft) {
+  Ride ride;
+  ride.engine.Frame(kFrame);
+  ride.Enter("FailBox");  // the reach round the wheels
+  ride.Enter("FailBox");  // the frame, in the same step
+  EXPECT_EQ(ride.controller->Count, 2);
+  ride.Exit("FailBox");
+  ride.Enter("FailBox");  // one of them still inside: the same visit
+  ride.Exit("FailBox");
+  ride.Exit("FailBox");
+  EXPECT_EQ(ride.controller->Count, 2);
+  ride.Enter("FailBox");  // a new visit
+  EXPECT_EQ(ride.controller->Count, 3);
 }
 
 TEST(CycleController, AHazardAfterTheFinishIsIgnored) {
@@ -327,6 +350,30 @@ TEST(CycleController, ARiddenCoinPaysFiftyAndTheDisplayHearsOfItAtOnce) {
   EXPECT_EQ(updates, 1);
   EXPECT_TRUE(ride.gm->psCoins->isPlaying());
   Data_Container::Instance()->onCoinsUpdate.Unsubscribe(&updates);
+}
+
+TEST(CycleController, EveryBicycleTakesACoinOnlyItsWheelsPassThroughAndMeetsMudOnce) {
+  for (int bicycle = 0; bicycle < 4; ++bicycle) {
+    SCOPED_TRACE("bicycle " + std::to_string(bicycle));
+    Ride ride(static_cast<int>(GameMode::Offroad), bicycle);
+    ride.bike->transform()->SetPosition({0, 0.05f, 24});  // past the hazards
+    ride.engine.Frame(kFrame);
+    float darkest = 0;
+    bool muddy = false;
+    for (int i = 0; i < 6 * 60; ++i) {
+      ride.Roll(6);
+      ride.engine.Frame(kFrame);
+      darkest = std::max(darkest, ride.tyreAlpha());
+      muddy = muddy || ride.controller->mudParticle->activeSelf();
+    }
+    EXPECT_FALSE(ride.Volume("LowCoin")->activeSelf());
+    EXPECT_EQ(ride.coins(), 50) << "paid once";
+    // Frame and wheels both go through the mud: one tint in and one out, not two of each.
+    EXPECT_TRUE(muddy);
+    EXPECT_FALSE(ride.controller->mudParticle->activeSelf()) << "left the mud";
+    EXPECT_NEAR(darkest, 0.5f, 0.011f);
+    EXPECT_NEAR(ride.tyreAlpha(), 0, 1e-5f);
+  }
 }
 
 TEST(CycleController, AHazardAfterACheckpointPutsTheBicycleBackThereAtTheSameSpeed) {

@@ -125,6 +125,22 @@ TEST_P(BicycleRide, ForwardAndRightTurnsRightLeaningIntoTheTurn) {
   EXPECT_LT(radius, 30.0f);
 }
 
+TEST_P(BicycleRide, HoldingForwardOnFlatGroundKeepsItsHeading) {
+  // The pedalling sway rocks the heading a little from stroke to stroke; over ten seconds the
+  // bicycle must not wander off its line to either side.
+  Ride("TrackFlat", "0:forward");
+  const float start = ride.Sample().heading;
+  float furthest = 0, lastTwoSeconds = 0;
+  int frame = 0;
+  For(10, [&](const RideSample& s) {
+    const float off = Wrapped(s.heading - start);
+    furthest = std::max(furthest, std::fabs(off));
+    if (++frame > 8 * kFramesPerSecond) lastTwoSeconds += off;
+  });
+  EXPECT_LT(std::fabs(lastTwoSeconds / (2 * kFramesPerSecond)), 0.5f) << "drifted off its line";
+  EXPECT_LT(furthest, 3.0f);
+}
+
 TEST_P(BicycleRide, StandsStillAndUprightForAMinuteWithoutInput) {
   Ride("TrackFlat", "");
   For(1, [](const RideSample&) {});

@@ -1,7 +1,8 @@
 // Every level in content/levels, built from its recipe and loaded by the name the game asks for,
 // the way the gameplay scene loads it: start and finish, tags spelled as the triggers expect, a
 // time limit the racing line keeps, the lap ring, the computer riders' lists and paths, ground
-// under the whole course, the weather's sky; and stunt level 0 ridden by holding forward.
+// under the whole course, the weather's sky; and the straight stunt levels ridden by holding
+// forward.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,12 @@ TEST(LevelContent, EveryLevelLoadsWithStartFinishTagsAndGroundUnderItsCourse) {
         break;
       }
     });
+    // Nothing is taken where the bicycle waits out the countdown.
+    WalkScenes(world.engine, [&](GameObject& go) {
+      if (go.tag != "Coin" && go.tag != "Nitro") return;
+      const Vector3 d = go.transform()->position() - info->startPos->position();
+      EXPECT_GT(std::hypot(d.x, d.z), 3.0f) << go.tag << " on the start, at " << d.z << " m";
+    });
     if (kind != "free") {
       EXPECT_EQ(tagged["EndPoint"], 1);
     } else {
@@ -202,6 +209,7 @@ TEST(LevelContent, TheGameFindsTheLevelsByTheNamesItAsksFor) {
   EXPECT_TRUE(std::filesystem::exists(RecipePath("FreeRide")));
   EXPECT_TRUE(SceneManager::SceneExists("Level1"));
   EXPECT_TRUE(SceneManager::SceneExists("Level2"));
+  EXPECT_TRUE(SceneManager::SceneExists("Level3"));
   EXPECT_FALSE(SceneManager::SceneExists("Level99"));
   EXPECT_FALSE(SceneManager::SceneExists("Stunt0"));  // a course is a template, not a scene
 }
@@ -227,49 +235,54 @@ MobileButtonHandler* Button(const char* name, int direction) {
 
 }  // namespace
 
-TEST(LevelContent, StuntLevelZeroIsCompletedByHoldingForwardOnEveryBicycle) {
-  const Recipe stunt0{"Stunt0", nlohmann::json{{"kind", "stunt"}}};
-  for (int bicycle = 0; bicycle < 4; ++bicycle) {
-    SCOPED_TRACE("bicycle " + std::to_string(bicycle));
-    LevelWorld world;
-    LevelInfo* info = world.Load(stunt0);
-    ASSERT_NE(info, nullptr);
-    // The bicycle's trigger handling pays each coin into the wallet.
-    PlayerPrefs::OpenInMemory();
-    GameObject::Create("Wallet")->AddComponent<Data_Container>();
-    std::map<std::string, int> touched;
-    std::vector<TriggerCount*> counts;
-    WalkScenes(world.engine, [&](GameObject& go) {
-      if (kTriggerTags.count(go.tag)) counts.push_back(go.AddComponent<TriggerCount>());
-    });
-    // Where the gameplay scene puts stunt bicycles: the level's start.
-    GameObject* bike = Instantiate(Resources::Load("Bicycles/Bicycle" + std::to_string(bicycle)),
-                                   info->startPos->position(), info->startPos->rotation());
-    ASSERT_NE(bike, nullptr);
-    auto* controller = bike->GetComponent<BicycleController>();
-    controller->mobileControls = {Button("Forward", 1), Button("Backward", -1), Button("Right", 1),
-                                  Button("Left", -1)};
-    PointerEventData touch;
-    controller->mobileControls.forward->OnPointerDown(touch);
-    bool finished = false;
-    double time = 0;
-    for (int frame = 0; frame < info->levelTime * 60 && !finished; ++frame) {
-      world.engine.Frame(1.0 / 60);
-      for (TriggerCount* c : counts)
-        finished = finished || (c->gameObject()->tag == "EndPoint" && c->entered > 0);
-      time = world.engine.time().time;
+// The straight courses, ridden by holding forward: the kicker and gap of level 1 are cleared at
+// the speed forward reaches, and nothing pulls the bicycle off the beam.
+TEST(LevelContent, TheStraightStuntLevelsAreCompletedByHoldingForwardOnEveryBicycle) {
+  for (int level = 0; level <= 1; ++level)
+    for (int bicycle = 0; bicycle < 4; ++bicycle) {
+      SCOPED_TRACE("level " + std::to_string(level) + ", bicycle " + std::to_string(bicycle));
+      const Recipe stunt{"Stunt" + std::to_string(level), nlohmann::json{{"kind", "stunt"}}};
+      LevelWorld world;
+      LevelInfo* info = world.Load(stunt);
+      ASSERT_NE(info, nullptr);
+      // The bicycle's trigger handling pays each coin into the wallet.
+      PlayerPrefs::OpenInMemory();
+      GameObject::Create("Wallet")->AddComponent<Data_Container>();
+      std::map<std::string, int> touched, present;
+      std::vector<TriggerCount*> counts;
+      WalkScenes(world.engine, [&](GameObject& go) {
+        if (!kTriggerTags.count(go.tag)) return;
+        counts.push_back(go.AddComponent<TriggerCount>());
+        ++present[go.tag];
+      });
+      // Where the gameplay scene puts stunt bicycles: the level's start.
+      GameObject* bike = Instantiate(Resources::Load("Bicycles/Bicycle" + std::to_string(bicycle)),
+                                     info->startPos->position(), info->startPos->rotation());
+      ASSERT_NE(bike, nullptr);
+      auto* controller = bike->GetComponent<BicycleController>();
+      controller->mobileControls = {Button("Forward", 1), Button("Backward", -1),
+                                    Button("Right", 1), Button("Left", -1)};
+      PointerEventData touch;
+      controller->mobileControls.forward->OnPointerDown(touch);
+      bool finished = false;
+      double time = 0;
+      for (int frame = 0; frame < info->levelTime * 60 && !finished; ++frame) {
+        world.engine.Frame(1.0 / 60);
+        for (TriggerCount* c : counts)
+          finished = finished || (c->gameObject()->tag == "EndPoint" && c->entered > 0);
+        time = world.engine.time().time;
+      }
+      for (TriggerCount* c : counts) touched[c->gameObject()->tag] += c->entered > 0;
+      EXPECT_TRUE(finished) << "ended at " << bike->transform()->position().z << " after " << time
+                            << " s";
+      EXPECT_EQ(touched["Fail"], 0) << "fell off the course";
+      EXPECT_EQ(touched["CheckPoint"], present["CheckPoint"]);
+      EXPECT_GE(touched["Coin"], 2) << "coins lie on the way";
+      EXPECT_LT(time, info->levelTime * 0.7);
+      // 50 a coin the bicycle rode through, frame or wheels, each coin once.
+      const int paid = Data_Container::Instance()->Coins();
+      EXPECT_EQ(paid % 50, 0);
+      EXPECT_GE(paid, 100);
+      PlayerPrefs::Close();
     }
-    for (TriggerCount* c : counts) touched[c->gameObject()->tag] += c->entered > 0;
-    EXPECT_TRUE(finished) << "ended at " << bike->transform()->position().z << " after " << time
-                          << " s";
-    EXPECT_EQ(touched["Fail"], 0) << "fell off the course";
-    EXPECT_EQ(touched["CheckPoint"], 1);
-    EXPECT_GE(touched["Coin"], 2) << "coins lie on the way";
-    EXPECT_LT(time, info->levelTime * 0.7);
-    // 50 a coin the bicycle's frame rode through (a coin only a wheel grazes is not taken).
-    const int paid = Data_Container::Instance()->Coins();
-    EXPECT_EQ(paid % 50, 0);
-    EXPECT_GE(paid, 100);
-    PlayerPrefs::Close();
-  }
 }
