@@ -78,7 +78,7 @@ Routine CycleController::PlayTypingSound() {
 }
 
 void CycleController::OnTriggerEnter(Collider& other) {
-  if (++inside_[&other] > 1) return;  // already inside with another of the bicycle's colliders
+  if (!visits_.Enter(other)) return;  // already inside with another of the bicycle's colliders
   const std::string& tag = other.gameObject()->tag;
   if (tag == EndPoint) {
     if (GameManager* gm = GameManager::instance.get()) gm->MissionComplete();
@@ -104,16 +104,14 @@ void CycleController::OnTriggerEnter(Collider& other) {
 }
 
 void CycleController::OnTriggerExit(Collider& other) {
-  auto it = inside_.find(&other);
-  if (it != inside_.end() && --it->second > 0) return;  // still inside with another collider
-  if (it != inside_.end()) inside_.erase(it);
+  if (!visits_.Exit(other)) return;  // still inside with another collider
   if (other.gameObject()->tag == mud) LeaveMud();
 }
 
 void CycleController::OnDisable() {
   // A switched-off bicycle leaves its volumes without hearing of it (the pause does this); it
   // meets them afresh when it comes back.
-  inside_.clear();
+  visits_.Clear();
 }
 
 void CycleController::LoseLife() {

@@ -12,13 +12,13 @@
 // Leaving mud undoes it. At the start of an off-road level it also plays the typing sound.
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathTypes.h"
+#include "engine/physics/TriggerVisits.h"
 #include "engine/render/Material.h"
 
 namespace spokes {
@@ -76,7 +76,7 @@ class CycleController : public Behaviour {
   // The bicycle meets volumes with its frame and with the reach round its wheels: how many of
   // its colliders are in each volume, so that a volume acts once, when the first one enters, and
   // mud is left when the last one leaves. Keys are compared, never followed.
-  std::unordered_map<const Collider*, int> inside_;
+  TriggerVisits visits_;  // each volume acts once however many colliders are in it
 };
 
 }  // namespace spokes

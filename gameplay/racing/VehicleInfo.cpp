@@ -75,7 +75,7 @@ void VehicleInfo::MeasureDistance() {
 }
 
 void VehicleInfo::OnTriggerEnter(Collider& other) {
-  if (other.gameObject()->tag != CPPosition) return;
+  if (other.gameObject()->tag != CPPosition || !visits_.Enter(other)) return;
   Transform& volume = *other.transform();
   Transform* after = NextOf(volume);
   if (nextLapTrigger) {
@@ -87,6 +87,14 @@ void VehicleInfo::OnTriggerEnter(Collider& other) {
   if (!isPlayerCar) return;
   if (wrongWayShowing() && nextLapTriggerForWrongWay.get() == &volume) ShowWrongWay(false);
   nextLapTriggerForWrongWay = after;
+}
+
+void VehicleInfo::OnTriggerExit(Collider& other) {
+  visits_.Exit(other);
+}
+
+void VehicleInfo::OnDisable() {
+  visits_.Clear();  // a switched-off bicycle leaves its volumes without hearing of it
 }
 
 void VehicleInfo::PassedInOrder(Transform* after) {

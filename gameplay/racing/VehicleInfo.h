@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/TriggerVisits.h"
 
 namespace spokes {
 
@@ -43,6 +44,8 @@ class VehicleInfo : public Behaviour {
   void Start() override;
   void Update() override;
   void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  void OnDisable() override;
   void Fields(FieldVisitor& v) override;
 
   bool wrongWayShowing() const;
@@ -59,6 +62,8 @@ class VehicleInfo : public Behaviour {
   // the warning (or the hidden place text) up for good.
   std::vector<double> wrongWayHideAt_;
   double placeTextAt_ = -1;  // game time to show the place text; -1 once shown
+  // The frame and the wheels' reach both meet a lap trigger: it counts once per crossing.
+  TriggerVisits visits_;
 };
 
 }  // namespace spokes

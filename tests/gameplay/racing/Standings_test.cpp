@@ -41,7 +41,9 @@ std::string LapTrigger(int k) {
          next + R"("}}}]})";
 }
 
-// A rider standing at x on the start line, its standings switched off until the race starts.
+// A rider standing at x on the start line, its standings switched off until the race starts. Like
+// the game's bicycles it meets volumes with two colliders, its frame and its wheels' reach, so a
+// lap trigger is entered twice in one crossing.
 std::string Rider(const std::string& name, float x, bool player) {
   return R"({"name":")" + name + R"(","position":[)" + std::to_string(x) +
          R"(,1,0],"components":[
@@ -52,6 +54,7 @@ std::string Rider(const std::string& name, float x, bool player) {
         "crown":{"ref":")" +
          name + R"(Crown"},"positionText":{"ref":")" + name + R"(Place"}}}],
     "children":[
+      {"name":"Reach","components":[{"type":"BoxCollider","fields":{"isTrigger":true,"size":[0.6,1.2,1.8]}}]},
       {"name":"Crown","id":")" +
          name + R"(Crown","active":false,"position":[0,1.5,0]},
       {"name":"Place","id":")" +
