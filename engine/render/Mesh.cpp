@@ -59,15 +59,13 @@ bool Mesh::DrawInstances(unsigned instanceBuffer, size_t first, int count, int c
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   const size_t base = first * sizeof(MeshInstance);
   for (unsigned i = 0; i < 4; ++i)
-    glVertexAttribPointer(MeshInstance::kFirstLocation + i, 4, GL_FLOAT, GL_FALSE,
-                          sizeof(MeshInstance),
-                          reinterpret_cast<void*>(base + offsetof(MeshInstance, model) +
-                                                  i * sizeof(Vector4)));
+    glVertexAttribPointer(
+        MeshInstance::kFirstLocation + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+        reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + i * sizeof(Vector4)));
   for (unsigned i = 0; i < 3; ++i)
-    glVertexAttribPointer(MeshInstance::kFirstLocation + 4 + i, 3, GL_FLOAT, GL_FALSE,
-                          sizeof(MeshInstance),
-                          reinterpret_cast<void*>(base + offsetof(MeshInstance, normal) +
-                                                  i * sizeof(Vector3)));
+    glVertexAttribPointer(
+        MeshInstance::kFirstLocation + 4 + i, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+        reinterpret_cast<void*>(base + offsetof(MeshInstance, normal) + i * sizeof(Vector3)));
   uint32_t firstIndex = 0, indexCount = static_cast<uint32_t>(indices.size());
   if (chunk >= 0) {
     firstIndex = chunks[static_cast<size_t>(chunk)].firstIndex;

@@ -67,8 +67,8 @@ std::vector<MeshBatch> MeshBatcher::Add(const std::vector<const MeshDraw*>& draw
   batches.reserve(groups_.size());
   uint32_t first = start;
   for (const Group& g : groups_) {
-    MeshBatch b{g.key.mesh, g.key.material, g.key.mirrored, g.key.receiveShadows, -1, first,
-                g.count};
+    MeshBatch b{g.key.mesh, g.key.material, g.key.mirrored, g.key.receiveShadows,
+                -1,         first,          g.count};
     if (!g.chunked) {
       batches.push_back(b);
     } else {

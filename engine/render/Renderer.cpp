@@ -110,9 +110,9 @@ struct Renderer::Impl {
   void DrawBatch(const MeshBatch& b, RenderStats& stats) const {
     if (!b.mesh->DrawInstances(instanceBuffer, b.firstInstance, b.instanceCount, b.chunk)) return;
     ++stats.drawCalls;
-    const size_t triangles =
-        b.chunk >= 0 ? b.mesh->chunks[static_cast<size_t>(b.chunk)].indexCount / 3
-                     : b.mesh->triangleCount();
+    const size_t triangles = b.chunk >= 0
+                                 ? b.mesh->chunks[static_cast<size_t>(b.chunk)].indexCount / 3
+                                 : b.mesh->triangleCount();
     stats.triangles += static_cast<int>(triangles) * b.instanceCount;
   }
 
@@ -228,8 +228,7 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   Vector3 lightColor = f.light.enabled ? Rgb(f.light.color, f.light.intensity) : Vector3(0);
 
   const int mapSize = quality.shadowMapSize;
-  bool shadows =
-      f.light.enabled && f.light.shadows && mapSize > 0 && f.light.intensity > 0;
+  bool shadows = f.light.enabled && f.light.shadows && mapSize > 0 && f.light.intensity > 0;
   // The whole shadow distance in one map, and the nearest metres (where the bicycle is) again in
   // a second one of the same size, so thin parts a texel of the big map would miss still cast.
   ShadowFit fit, nearFit;

@@ -49,8 +49,12 @@ class MeshBatching : public ::testing::Test {
 TEST_F(MeshBatching, CopiesOfAMeshWithOneLookShareADrawInTheOrderTheyCame) {
   Matrix4x4 mirrored = glm::scale(At(9), Vector3(-1, 1, 1));
   std::vector<MeshDraw> draws = {
-      {post.get(), &paint, At(1)},  {rail.get(), &paint, At(2)}, {post.get(), &paint, At(3)},
-      {post.get(), &bark, At(4)},   {post.get(), &paint, At(5)}, {post.get(), &paint, mirrored},
+      {post.get(), &paint, At(1)},
+      {rail.get(), &paint, At(2)},
+      {post.get(), &paint, At(3)},
+      {post.get(), &bark, At(4)},
+      {post.get(), &paint, At(5)},
+      {post.get(), &paint, mirrored},
       {post.get(), &paint, At(7), true, false},
   };
   batcher.Begin();

@@ -90,8 +90,8 @@ TEST_F(RenderScene, CopiesOfOneMeshDrawnTogetherEachStandWhereTheirObjectIs) {
   // copy at its own place, in its own colour, the gaps between them left as ground.
   Material blue{Color(0.05f, 0.1f, 0.9f)};
   for (float x : {-2.0f, -1.0f, 1.0f, 2.0f})
-    Add(cube.get(), &red, glm::scale(glm::translate(Matrix4x4(1), Vector3(x, 0.5f, 0)),
-                                     Vector3(0.4f)));
+    Add(cube.get(), &red,
+        glm::scale(glm::translate(Matrix4x4(1), Vector3(x, 0.5f, 0)), Vector3(0.4f)));
   Add(cube.get(), &blue,
       glm::scale(glm::translate(Matrix4x4(1), Vector3(0, 0.5f, 0)), Vector3(0.4f)));
   Picture p = Draw();
