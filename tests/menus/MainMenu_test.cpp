@@ -109,6 +109,12 @@ TEST_F(MainMenuScene, KeysAloneWalkThePanelsAndStoreTheMode) {
   EXPECT_EQ(Focused(), "RacingMode");  // the locked modes are passed over
   Tap(KeyCode::Return);
   EXPECT_EQ(PrefKeys::kMode.Get(), 3);
+  EXPECT_TRUE(Shown(menu().vehicleSelectionPanel));  // on to the showroom
+  EXPECT_TRUE(Shown(menu().garage));
+  EXPECT_FALSE(Shown(menu().modePanel));
+  Tap(KeyCode::Escape);  // back to the modes
+  EXPECT_TRUE(Shown(menu().modePanel));
+  EXPECT_FALSE(Shown(menu().garage));
   Tap(KeyCode::Escape);  // back
   EXPECT_TRUE(Shown(menu().mainPanel));
   EXPECT_EQ(Focused(), "PlayButton");

@@ -39,7 +39,8 @@ const char* const kFixtureRider = R"({"objects":[{"name":"FixtureRider","compone
     {"type":"BoxCollider","fields":{"center":[0,0.6,0],"size":[0.4,1.2,1.6]}},
     {"type":"VehicleInfo","enabled":false,
      "fields":{"crown":{"ref":"crown"},"positionText":{"ref":"place"}}},
-    {"type":"AiCycleController","fields":{"MudMatTyreMaterial":"FixtureTyre"}}],
+    {"type":"AiCycleController","fields":{"MudMatTyreMaterial":"FixtureTyre"}},
+    {"type":"AIDriver"}],
   "children":[
     {"name":"Crown","id":"crown","active":false,"position":[0,2,0]},
     {"name":"Place","position":[0,2.5,0],"components":[{"type":"TextMesh","id":"place"}]}]}]})";
