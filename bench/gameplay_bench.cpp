@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/WindowedBench.h"
 #include "core/GameMode.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -47,20 +48,12 @@ double LoadAverage() {
 }
 
 void BM_OffroadLevelFrame(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Content::SetRoot(std::filesystem::path(SPOKES_SOURCE_DIR) / "content");
-  PlayerPrefs::OpenInMemory();
   {
-    Engine engine;
-    engine.AddSystem(std::make_unique<InputSystem>());
-    WindowOptions window;
-    window.vsync = false;
-    window.quality = static_cast<int>(state.range(0));
-    std::string error;
-    auto backend = CreateWindowedBackend(engine, window, error);
-    if (!backend) {
+    bench::WindowedBench bench(static_cast<int>(state.range(0)));
+    Engine& engine = bench.engine;
+    std::string& error = bench.error;
+    if (!bench.backend) {
       state.SkipWithError(error.c_str());
-      PlayerPrefs::Close();
       return;
     }
     AddGameSystems(engine, {.waitForParsing = true});
@@ -79,7 +72,6 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     }
     if (!GameManager::instance || !GameManager::instance->gameplayPanel->activeSelf()) {
       state.SkipWithError("the ride did not start");
-      PlayerPrefs::Close();
       return;
     }
     double drawTotal = 0, frameTotal = 0;
@@ -109,10 +101,9 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     }
     if (const char* shot = std::getenv("SPOKES_GAMEPLAY_SHOT")) {
       std::string file = std::string(shot) + ".q" + std::to_string(state.range(0)) + ".png";
-      if (!backend->SaveScreenshot(file, error)) state.SkipWithError(error.c_str());
+      if (!bench.backend->SaveScreenshot(file, error)) state.SkipWithError(error.c_str());
     }
   }
-  PlayerPrefs::Close();
 }
 BENCHMARK(BM_OffroadLevelFrame)
     ->ArgName("quality")

@@ -4,6 +4,8 @@
 // splash and the menu scene and their first frames, without the loading screen's 5 s of waiting.
 #include <benchmark/benchmark.h>
 
+#include "bench/WindowedBench.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -30,32 +32,21 @@ double Milliseconds(Clock::time_point since) {
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Content::SetRoot(std::filesystem::path(SPOKES_SOURCE_DIR) / "content");
-  PlayerPrefs::OpenInMemory();
   {
-    Engine engine;
-    engine.AddSystem(std::make_unique<InputSystem>());
-    WindowOptions window;
-    window.vsync = false;
-    window.quality = 1;
-    std::string error;
-    auto backend = CreateWindowedBackend(engine, window, error);
-    if (!backend) {
-      state.SkipWithError(error.c_str());
-      PlayerPrefs::Close();
+    bench::WindowedBench bench(1);
+    Engine& engine = bench.engine;
+    if (!bench.backend) {
+      state.SkipWithError(bench.error.c_str());
       return;
     }
     AddGameSystems(engine, {.waitForParsing = true});
     if (!SceneManager::LoadScene("Splash") || !SceneManager::LoadScene("MainMenu")) {
       state.SkipWithError(SceneManager::LastError().c_str());
-      PlayerPrefs::Close();
       return;
     }
     for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
     if (!MainMenu::Instance()) {
       state.SkipWithError("the main menu did not open");
-      PlayerPrefs::Close();
       return;
     }
     auto* render = engine.GetSystem<RenderSystem>();
@@ -72,7 +63,6 @@ void BM_MainMenuFrame(benchmark::State& state) {
     state.counters["draw_ms"] = drawTotal / frames;
     state.counters["showroom"] = MainMenu::Instance()->garage ? 1 : 0;
   }
-  PlayerPrefs::Close();
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 

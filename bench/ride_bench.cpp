@@ -6,6 +6,8 @@
 // step (what drawing showed before poses were blended between steps) and as it is drawn.
 #include <benchmark/benchmark.h>
 
+#include "bench/WindowedBench.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -30,18 +32,10 @@ using namespace spokes;
 namespace {
 
 void BM_TestRideFrame(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Content::SetRoot(std::filesystem::path(SPOKES_SOURCE_DIR) / "content");
-  PlayerPrefs::OpenInMemory();
-  Engine engine;
-  engine.AddSystem(std::make_unique<InputSystem>());
-  WindowOptions window;
-  window.vsync = false;
-  window.quality = static_cast<int>(state.range(0));
-  std::string error;
-  auto backend = CreateWindowedBackend(engine, window, error);
-  if (!backend) {
-    state.SkipWithError(error.c_str());
+  bench::WindowedBench bench(static_cast<int>(state.range(0)));
+  Engine& engine = bench.engine;
+  if (!bench.backend) {
+    state.SkipWithError(bench.error.c_str());
     return;
   }
   AddGameSystems(engine, {.waitForParsing = true});
@@ -80,7 +74,6 @@ void BM_TestRideFrame(benchmark::State& state) {
   state.counters["sim_ms"] = (frameTotal - drawTotal) / frames;
   state.counters["stepped_repeats"] = static_cast<double>(steppedRepeats) / frames;
   state.counters["drawn_repeats"] = static_cast<double>(drawnRepeats) / frames;
-  PlayerPrefs::Close();
 }
 BENCHMARK(BM_TestRideFrame)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/GameMode.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace spokes {
@@ -62,6 +63,19 @@ inline constexpr PrefKey<int> kCurrentVehicle{"CurrentVehicle", 0};
 inline constexpr PrefKey<int> kLevelsUnlocked{"LevelsUnlocked", 0};  // unlock value of Stunts
 inline constexpr PrefKey<int> kLevelsUnlockedOffRoad{"LevelsUnlockedOffRoad", 0};
 inline constexpr PrefKey<int> kLevelsUnlockedOffRoadRacing{"LevelsUnlockedOffRoadRacing", 0};
+// The key holding a level-based mode's unlock value; none for Free or an unknown mode.
+inline const PrefKey<int>* UnlockKeyOf(int mode) {
+  switch (static_cast<GameMode>(mode)) {
+    case GameMode::Stunts:
+      return &kLevelsUnlocked;
+    case GameMode::Offroad:
+      return &kLevelsUnlockedOffRoad;
+    case GameMode::OffroadRacing:
+      return &kLevelsUnlockedOffRoadRacing;
+    default:
+      return nullptr;
+  }
+}
 inline constexpr IndexedPrefKey<int> kVehicle{"Vehicle", 0};  // 1 once bicycle N was bought
 
 // Coins: the wallet (Data_Container only) and the coin store's separate counter.

@@ -30,26 +30,6 @@ namespace {
 constexpr int kCompletionPay = 1000;
 constexpr double kResetInterval = 3;
 
-// The unlock value of a level-based mode, as stored.
-struct UnlockKey {
-  int (*get)();
-  void (*set)(int);
-};
-std::optional<UnlockKey> UnlockKeyOf(int mode) {
-  switch (static_cast<GameMode>(mode)) {
-    case GameMode::Stunts:
-      return UnlockKey{[] { return PrefKeys::kLevelsUnlocked.Get(); },
-                       [](int v) { PrefKeys::kLevelsUnlocked.Set(v); }};
-    case GameMode::Offroad:
-      return UnlockKey{[] { return PrefKeys::kLevelsUnlockedOffRoad.Get(); },
-                       [](int v) { PrefKeys::kLevelsUnlockedOffRoad.Set(v); }};
-    case GameMode::OffroadRacing:
-      return UnlockKey{[] { return PrefKeys::kLevelsUnlockedOffRoadRacing.Get(); },
-                       [](int v) { PrefKeys::kLevelsUnlockedOffRoadRacing.Set(v); }};
-    default:
-      return std::nullopt;
-  }
-}
 }  // namespace
 
 void GameManager::PlayClick() {
@@ -80,11 +60,11 @@ void GameManager::MissionComplete() {
   if (coinsEarnedText) coinsEarnedText->text = std::to_string(coinsEarned);
   if (timerCoroutine.valid()) StopCoroutine(timerCoroutine);
 
-  if (auto key = UnlockKeyOf(currentMode)) {
-    const int stored = key->get();
+  if (const PrefKey<int>* key = PrefKeys::UnlockKeyOf(currentMode)) {
+    const int stored = key->Get();
     if (auto raised = GameRules::RaisedUnlockValue(currentMode, stored, currentLevel,
                                                    static_cast<int>(levelNames.size())))
-      key->set(*raised);
+      key->Set(*raised);
   }
   SendGameAnalyticsEvent(ProgressionStatus::Complete);
   StartCoroutine(CompletionSequence(), "CompletionSequence");

@@ -27,19 +27,6 @@ bool Shown(const Ref<GameObject>& go) {
   return go && go->activeInHierarchy();
 }
 
-std::optional<int> UnlockValue(int mode) {
-  switch (static_cast<GameMode>(mode)) {
-    case GameMode::Stunts:
-      return PrefKeys::kLevelsUnlocked.Get();
-    case GameMode::Offroad:
-      return PrefKeys::kLevelsUnlockedOffRoad.Get();
-    case GameMode::OffroadRacing:
-      return PrefKeys::kLevelsUnlockedOffRoadRacing.Get();
-    default:
-      return std::nullopt;
-  }
-}
-
 // The first node of the level's racing line (every level carries one, switched off).
 Transform* RacingLineStart() {
   for (AIPath* path : FindObjectsOfType<AIPath>(true))
@@ -165,7 +152,7 @@ LevelSample LevelRun::Sample() const {
 
 LevelOutcome LevelRun::Outcome() const {
   LevelOutcome o;
-  o.unlocked = UnlockValue(mode_);
+  if (const PrefKey<int>* key = PrefKeys::UnlockKeyOf(mode_)) o.unlocked = key->Get();
   GameManager* gm = manager();
   if (!gm) return o;
   if (gm->outcome == GameManager::Outcome::Complete) o.outcome = "complete";

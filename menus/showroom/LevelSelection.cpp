@@ -1,6 +1,7 @@
 #include "menus/showroom/LevelSelection.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "core/GameMode.h"
 #include "core/PrefKeys.h"
@@ -85,7 +86,8 @@ bool LevelSelection::Playable(int j, int unlockValue) const {
 
 void LevelSelection::CheckUnlockLevels() {
   const int mode = ShowroomCalls::StoredMode();
-  const std::optional<int> unlocked = ShowroomCalls::UnlockValue(mode);
+  const PrefKey<int>* key = PrefKeys::UnlockKeyOf(mode);
+  const std::optional<int> unlocked = key ? std::optional<int>(key->Get()) : std::nullopt;
   if (!unlocked) return;  // free ride has no levels: nothing is locked or animated
   const bool offroad = mode != static_cast<int>(GameMode::Stunts);
   for (size_t j = 0; j < levelButtons.size(); ++j) {

@@ -2,7 +2,6 @@
 // Small calls the showroom and the level grids share: panels that may be unset in the scene, the
 // menu's sounds, and the progress keys they read and write.
 #include <memory>
-#include <optional>
 
 #include "core/SoundManager.h"
 #include "engine/core/GameObject.h"
@@ -20,8 +19,6 @@ inline void Play(std::shared_ptr<AudioClip> SoundManager::*clip) {
 
 // The stored play mode ("Mode").
 int StoredMode();
-// The unlock value of a level-based mode (Stunts, Offroad, OffroadRacing); none for any other.
-std::optional<int> UnlockValue(int mode);
 // Whether the player owns bicycle `i` ("Vehicle<i>" non-zero; bicycle 0 always).
 bool VehicleOwned(int i);
 
