@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "gameplay/GameManager.h"
+#include "riding/WorldBound.h"
 
 namespace spokes {
 
@@ -96,6 +97,7 @@ void CycleController::OnTriggerEnter(Collider& other) {
     if (nitroParticle) nitroParticle->Play();
   } else if (tag == CheckPointsTag) {
     reference = other.transform();
+    if (WorldBound* bound = WorldBound::Find()) bound->SetResetPoint(reference.get());
     Deactivate(other);
     PlayClip(&SoundManager::checkPointPic);
   } else if (tag == croud) {

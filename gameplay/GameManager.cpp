@@ -28,6 +28,7 @@
 #include "menus/SceneLoader.h"
 #include "riding/MobileButtonHandler.h"
 #include "riding/MobileControls.h"
+#include "riding/WorldBound.h"
 #include "riding/ai/AIDriver.h"
 #include "riding/ai/AIPath.h"
 #include "riding/camera/BicycleCamera.h"
@@ -226,6 +227,12 @@ void GameManager::SpawnBicycle(Transform* at) {
   }
   bicycleObj = Instantiate(bicycles[currentVehicle].get(), at->position(), at->rotation());
   if (bicycleObj && bikeCamera) bikeCamera->target = bicycleObj->transform();
+  // A bicycle that leaves the ground for good (off the edge, or through it) comes back on the
+  // course instead of falling for the rest of the ride.
+  WorldBound* bound = WorldBound::Find();
+  BicycleController* controller =
+      bicycleObj ? bicycleObj->GetComponent<BicycleController>() : nullptr;
+  if (bound && controller) bound->Watch(*controller);
 }
 
 void GameManager::PostAwake() {

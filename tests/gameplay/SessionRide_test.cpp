@@ -134,6 +134,23 @@ TEST_F(SessionRide, ThreeHazardsFailTheRideAndEachPutsTheBicycleBackAtTheCheckpo
             "CRASHED OUT");
 }
 
+TEST_F(SessionRide, ABicycleFallingOutOfTheWorldComesBackAtTheLastCheckpoint) {
+  Open(GameMode::Stunts, 1, "0:none");
+  ASSERT_TRUE(RunUntil([&] { return Riding(); }, 30));
+  GameManager& gm = Manager();
+  auto checkpoints = GameObject::FindGameObjectsWithTag("CheckPoint");
+  ASSERT_FALSE(checkpoints.empty());
+  Transform* bicycle = gm.bicycleObj->transform();
+  bicycle->SetPosition(checkpoints[0]->transform()->position());
+  run->RunSeconds(0.2);
+  const Vector3 checkpoint = checkpoints[0]->transform()->position();
+  bicycle->SetPosition({checkpoint.x, -500, checkpoint.z});  // through the ground, far below
+  run->RunSeconds(0.2);
+  EXPECT_LT(glm::distance(bicycle->position(), checkpoint), 1.0f);
+  EXPECT_EQ(run->Sample().lives, 3) << "falling out of the world is not a hazard";
+  EXPECT_FALSE(gm.isGameOver);
+}
+
 TEST_F(SessionRide, TimeRunningOutFailsWithTimesUpWithoutEverShowingZero) {
   Open(GameMode::Stunts, 0, "0:none");
   ASSERT_TRUE(
