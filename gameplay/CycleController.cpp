@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "gameplay/FinishGate.h"
 #include "gameplay/GameManager.h"
 #include "riding/WorldBound.h"
 
@@ -82,6 +83,8 @@ void CycleController::OnTriggerEnter(Collider& other) {
   if (!visits_.Enter(other)) return;  // already inside with another of the bicycle's colliders
   const std::string& tag = other.gameObject()->tag;
   if (tag == EndPoint) {
+    // A finish on the start line counts only once the ride has gone round.
+    if (auto* gate = other.GetComponent<FinishGate>(); gate && !gate->Open()) return;
     if (GameManager* gm = GameManager::instance.get()) gm->MissionComplete();
   } else if (tag == Fail) {
     LoseLife();

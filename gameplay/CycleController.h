@@ -2,7 +2,7 @@
 // CycleController: on the player's bicycle, it reacts to the trigger volumes the bicycle rides
 // into and out of; the volume's tag alone decides what happens (tested in the order below, the
 // first match acts):
-//   "EndPoint"    the ride is completed
+//   "EndPoint"    the ride is completed (a finish with a FinishGate: once the gate is open)
 //   "Fail"        a life is lost; the third ends the ride; the bicycle goes back to `reference`
 //   "Coin"        the coin disappears and pays 50 into the wallet
 //   "mud"         the splash and the warning show, the tyres darken; in Offroad it also drags

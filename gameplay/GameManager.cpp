@@ -251,8 +251,12 @@ void GameManager::PostEnvironmentLoading(LevelInfo* _levelInfo, TrackInfo* _trac
   levelInfo = _levelInfo;
   tempPos = levelInfo->startPos;
   SpawnBicycle(tempPos);
+  // The level says what its ride is about, in its own words for each mode.
+  const bool race = currentMode == static_cast<int>(GameMode::OffroadRacing);
+  if (const std::string& own = race ? levelInfo->raceObjective : levelInfo->objective; !own.empty())
+    textToWrote = own;
   TextWrite();
-  if (currentMode == static_cast<int>(GameMode::OffroadRacing)) {
+  if (race) {
     trackInfo = _trackInfo;
     if (bikeCamera) bikeCamera->PostStart();
     if (trackInfo) SetActive(trackInfo->lapCheckPoints, true);

@@ -19,6 +19,8 @@ void LevelInfo::Fields(FieldVisitor& v) {
   v.Field("endOfCam", endOfCam);
   v.Field("aiBicyclesNames", aiBicyclesNames);
   v.Field("aiBicyclesPositions", aiBicyclesPositions);
+  v.Field("objective", objective);
+  v.Field("raceObjective", raceObjective);
 }
 
 }  // namespace spokes

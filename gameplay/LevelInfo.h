@@ -20,6 +20,9 @@ class LevelInfo : public Behaviour {
   Ref<GameObject> endOfCam;  // its first child is the camera anchor of the completion view
   std::vector<std::string> aiBicyclesNames;         // templates of the computer riders' bicycles
   std::vector<Ref<Transform>> aiBicyclesPositions;  // their start points, same order
+  // The objective typed at the start of this level in Offroad and in OffroadRacing; left empty,
+  // the gameplay scene's own text is typed.
+  std::string objective, raceObjective;
 
   // The registered LevelInfo; with none registered (or it was destroyed), the first one found
   // in the loaded scenes, which is then registered. Never creates one.

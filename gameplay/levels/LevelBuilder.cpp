@@ -151,6 +151,7 @@ void BuildFree(const LevelRecipe& recipe, BuiltLevel& out) {
   ground.Carve(flats);
   ground.RaiseRim(14, 10);
   SceneJson::AddChild(root, TerrainObject(ground, ThemeNamed(recipe.theme)));
+  SceneJson::AddChild(root, BorderObject(ground));
   if (lines.contains("children")) SceneJson::AddChild(root, std::move(lines));
 
   // The free ride has no finish; its end view looks at the start.

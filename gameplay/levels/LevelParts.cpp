@@ -107,6 +107,29 @@ Json WorldBoundObject(float lowestHeight) {
   return o;
 }
 
+Json BorderObject(const GroundHeights& ground) {
+  constexpr float kInset = 4;  // from the ground's edge, on the rim's crest
+  constexpr float kThick = 2;
+  float lowest = 0, range = 0;
+  ground.Normalised(lowest, range);
+  const float bottom = lowest - 5, top = lowest + range + 40;
+  const float far = ground.size() / 2 - kInset;
+  Json border = SceneJson::Object("Border", {0, 0, 0});
+  for (int side = 0; side < 4; ++side) {
+    const float sign = side < 2 ? -1.0f : 1.0f;
+    const bool alongX = side % 2 == 0;  // a wall running along x stands at the far z
+    const Vector3 at = alongX ? Vector3(0, (bottom + top) / 2, sign * far)
+                              : Vector3(sign * far, (bottom + top) / 2, 0);
+    const Vector3 size = alongX ? Vector3(ground.size(), top - bottom, kThick)
+                                : Vector3(kThick, top - bottom, ground.size());
+    Json wall = SceneJson::Object("Wall", at);
+    SceneJson::AddComponent(wall, "BoxCollider",
+                            {{"size", SceneJson::Vec(size)}, {"material", "Ground"}});
+    SceneJson::AddChild(border, std::move(wall));
+  }
+  return border;
+}
+
 Json EndCamera(const Vector3& eye, const Vector3& target) {
   const Vector3 d = target - eye;
   Json endOfCam = SceneJson::Object("EndOfCam", eye);

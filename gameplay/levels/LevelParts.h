@@ -35,6 +35,10 @@ SceneJson::Json TerrainObject(const GroundHeights& ground, const LevelTheme& the
 // The world's floor: a bicycle that falls below `lowestHeight` is put back at the start.
 SceneJson::Json WorldBoundObject(float lowestHeight);
 
+// The edge of the ground: the rim the ground rises to is what a player sees; on its crest, walls
+// no one sees stop whatever rides up it from going over the edge.
+SceneJson::Json BorderObject(const GroundHeights& ground);
+
 // "EndOfCam" (inactive) with its "CameraAnchor" at `eye`, looking at `target`.
 SceneJson::Json EndCamera(const Vector3& eye, const Vector3& target);
 

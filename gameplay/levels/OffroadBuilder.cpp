@@ -21,6 +21,17 @@ constexpr float kGridFront = 4;     // the first row stands this far past the st
 constexpr float kGridRow = 5;       // metres between rows of two
 constexpr float kNodeSpacing = 8;   // between path nodes
 constexpr float kTightestTurn = 8;  // radius in metres a bicycle can still ride round
+constexpr float kAcrossBelow = 3;   // volumes across the track reach this far below its middle
+constexpr float kAcrossAbove = 9;   // and this far above: a jump's flight passes through them
+
+// Checkpoints in the order they are ridden, each once. The finish waits for them, so a track
+// always has one: without any, halfway round.
+std::vector<float> RidingOrder(std::vector<float> fractions) {
+  if (fractions.empty()) return {0.5f};
+  std::sort(fractions.begin(), fractions.end());
+  fractions.erase(std::unique(fractions.begin(), fractions.end()), fractions.end());
+  return fractions;
+}
 
 class Track {
  public:
@@ -30,7 +41,8 @@ class Track {
         out_(out),
         spline_(t_.points),
         ground_(recipe.terrain->size, recipe.terrain->resolution),
-        random_(recipe.seed) {}
+        random_(recipe.seed),
+        checkpoints_(RidingOrder(t_.checkpoints)) {}
 
   void Build() {
     if (!Check()) return;
@@ -57,6 +69,7 @@ class Track {
     roots.push_back(SunObject(r_.sky));
     float lowest = 0, range = 0;
     ground_.Normalised(lowest, range);
+    roots.push_back(BorderObject(ground_));
     roots.push_back(WorldBoundObject(lowest - 15));
     // Last, so that the rest of the level is awake when it tells the session it has loaded.
     roots.push_back(LevelRoot());
@@ -102,7 +115,7 @@ class Track {
     if (spline_.length() / t_.lapTriggers < GridEnd() + 5)
       out_.errors.push_back(Where("\"lapTriggers\": " + std::to_string(t_.lapTriggers) +
                                   " triggers lie closer together than the start grid is long"));
-    for (float f : t_.checkpoints)
+    for (float f : checkpoints_)
       if (At(f) < GridEnd() + 5)
         out_.errors.push_back(Where("\"checkpoints\": a checkpoint at " + std::to_string(f) +
                                     " stands on the start grid"));
@@ -186,15 +199,47 @@ class Track {
     return Strips("Track", 0, spline_.length(), t_.width, 0.06f, ThemeNamed(r_.theme).track);
   }
 
+  // How far either side of the middle a volume across the track at `s` may reach: the whole
+  // way a bicycle can ride past (the track and its flattened verges), but never onto another
+  // stretch of the track that passes close by.
+  float AcrossHalf(float s) const {
+    const Vector2 c = spline_.PointAt(s);
+    float half = Half() + t_.blend;
+    const std::vector<Vector2> walk = spline_.Walk(2);
+    for (size_t i = 0; i < walk.size(); ++i) {
+      const float along = std::abs(std::remainder(i * 2.0f - s, spline_.length()));
+      if (along < 3 * (Half() + t_.blend)) continue;  // this stretch itself, and its approach
+      half = std::min(half, std::hypot(walk[i].x - c.x, walk[i].y - c.y) - Half() - 3);
+    }
+    return std::max(half, Half() + 2);
+  }
+
+  // A volume across the track at `s`, standing on the ground there and reaching from below it
+  // (verges lie lower than the middle) to well above it.
+  Json Across(const std::string& name, const char* tag, float s, float depth) const {
+    const CourseFrame f = Frame(s, 0, 0.02f);
+    Json o = SceneJson::Object(name, f.position, {0, f.heading, 0});
+    SceneJson::SetTag(o, tag);
+    const Vector3 size(2 * AcrossHalf(s), kAcrossBelow + kAcrossAbove, depth);
+    SceneJson::AddComponent(o, "BoxCollider",
+                            {{"isTrigger", true},
+                             {"center", SceneJson::Vec({0, (kAcrossAbove - kAcrossBelow) / 2, 0})},
+                             {"size", SceneJson::Vec(size)}});
+    return o;
+  }
+
   Json StartLine() {
-    const CourseFrame f = Frame(0);
     // Crossing the line again ends the ride: a lap in Offroad, the finish a rival must not reach
-    // first in a race.
-    Json end =
-        SceneJson::TriggerBox("EndPoint", "EndPoint", f.position, f.heading, {t_.width + 6, 5, 2});
+    // first in a race. It counts for the player once every checkpoint has been passed in turn.
+    Json end = Across("EndPoint", "EndPoint", 0, 2);
     AddGate(end, t_.width + 2, 4.2f, "FinishPaint");
+    Json gates = Json::array();
+    for (size_t i = 0; i < checkpoints_.size(); ++i)
+      gates.push_back(SceneJson::Ref(CheckPointId(i)));
+    SceneJson::AddComponent(end, "FinishGate", {{"checkPoints", gates}});
     return end;
   }
+  static std::string CheckPointId(size_t i) { return "checkpoint" + std::to_string(i + 1); }
 
   // Slot k of the grid: rows of two past the start line, the player in slot 0.
   CourseFrame Slot(int k) const {
@@ -218,10 +263,11 @@ class Track {
 
   Json CheckPoints() {
     Json group = SceneJson::Object("CheckPoints", {0, 0, 0});
-    for (float fraction : t_.checkpoints) {
-      const CourseFrame f = Frame(At(fraction), 0, 0.02f);
-      Json cp = SceneJson::TriggerBox("CheckPoint", "CheckPoint", f.position, f.heading,
-                                      {t_.width + 4, 4, 1.5f});
+    // Only the next one to pass stands (the finish's gate raises them in turn), and it reaches
+    // across everything a bicycle can ride past it on.
+    for (size_t i = 0; i < checkpoints_.size(); ++i) {
+      Json cp = Across("CheckPoint", "CheckPoint", At(checkpoints_[i]), 1.5f);
+      SceneJson::SetId(cp, CheckPointId(i));
       AddGate(cp, t_.width + 1, 3.4f, "CheckpointPaint");
       SceneJson::AddChild(group, std::move(cp));
     }
@@ -235,9 +281,8 @@ class Track {
     SceneJson::SetId(ring, "lapCheckPoints");
     SceneJson::SetInactive(ring);
     for (int k = 1; k <= t_.lapTriggers; ++k) {
-      const CourseFrame f = Frame(spline_.length() * k / t_.lapTriggers);
-      Json trigger = SceneJson::TriggerBox("LapTrigger" + std::to_string(k), "LapTrigger",
-                                           f.position, f.heading, {t_.width + 8, 6, 1.5f});
+      Json trigger = Across("LapTrigger" + std::to_string(k), "LapTrigger",
+                            spline_.length() * k / t_.lapTriggers, 1.5f);
       SceneJson::SetId(trigger, "lap" + std::to_string(k));
       SceneJson::AddComponent(
           trigger, "LapTriggerScript",
@@ -383,6 +428,23 @@ class Track {
     return scenery;
   }
 
+  // What the ride is about, typed before the countdown, in the words of the track's theme.
+  std::string TrackName() const { return "the " + r_.theme + " track"; }
+  std::string Objective() const {
+    std::string text = "Ride " + TrackName() +
+                       " round to the finish, passing every checkpoint in turn, before the "
+                       "clock runs out.";
+    if (!t_.mud.empty()) text += " Mind the mud.";
+    return text;
+  }
+  std::string RaceObjective() const {
+    if (t_.riders.empty())
+      return "Ride a lap of " + TrackName() + " and cross the finish before the clock runs out.";
+    return "Race " + std::to_string(t_.riders.size()) +
+           (t_.riders.size() == 1 ? " rider" : " riders") + " once round " + TrackName() +
+           " and cross the finish first.";
+  }
+
   Json LevelRoot() {
     std::vector<std::string> grid, paths;
     Json pathRefs = Json::array();
@@ -391,7 +453,10 @@ class Track {
       pathRefs.push_back(SceneJson::Ref("aipath" + std::to_string(i + 1)));
     }
     Json level = SceneJson::Object("Level", {0, 0, 0});
-    SceneJson::AddComponent(level, "LevelInfo", LevelInfoFields(r_.levelTime, t_.riders, grid));
+    Json info = LevelInfoFields(r_.levelTime, t_.riders, grid);
+    info["objective"] = Objective();
+    info["raceObjective"] = RaceObjective();
+    SceneJson::AddComponent(level, "LevelInfo", std::move(info));
     SceneJson::AddComponent(level, "TrackInfo",
                             {{"aIPaths", pathRefs},
                              {"firstCheckPoint", SceneJson::Ref("lap1")},
@@ -408,6 +473,7 @@ class Track {
   LevelRandom random_;
   float step_ = 1;
   std::vector<float> profile_, bank_;
+  std::vector<float> checkpoints_;  // in riding order
 };
 
 }  // namespace

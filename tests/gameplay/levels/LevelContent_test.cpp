@@ -26,6 +26,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "gameplay/FinishGate.h"
 #include "gameplay/LevelInfo.h"
 #include "gameplay/TrackInfo.h"
 #include "gameplay/levels/LevelBuilder.h"
@@ -191,6 +192,33 @@ TEST(LevelContent, EveryLevelLoadsWithStartFinishTagsAndGroundUnderItsCourse) {
     }
     EXPECT_EQ(visited.size(), ring->childCount());
     EXPECT_EQ(trigger, track->firstCheckPoint.get()) << "the ring closes";
+    // The finish stands on the start line: its gate holds it shut until every checkpoint has
+    // been passed, and raises them one at a time in the order the racing line meets them.
+    std::vector<GameObject*> finishes, checkpoints;
+    WalkScenes(world.engine, [&](GameObject& go) {
+      if (go.tag == "EndPoint") finishes.push_back(&go);
+      if (go.tag == "CheckPoint") checkpoints.push_back(&go);
+    });
+    ASSERT_EQ(finishes.size(), 1u);
+    auto* gate = finishes[0]->GetComponent<FinishGate>();
+    ASSERT_NE(gate, nullptr) << "a finish on the start line that counts at once";
+    ASSERT_FALSE(gate->Open());
+    ASSERT_EQ(gate->checkPoints.size(), checkpoints.size());
+    auto nearestNode = [&](const Vector3& p) {
+      size_t best = 0;
+      for (size_t i = 1; i < nodes.size(); ++i)
+        if (glm::length(nodes[i].position - p) < glm::length(nodes[best].position - p)) best = i;
+      return best;
+    };
+    size_t last = 0;
+    for (const Ref<GameObject>& cp : gate->checkPoints) {
+      ASSERT_TRUE(cp);
+      EXPECT_EQ(cp->tag, "CheckPoint");
+      const size_t at = nearestNode(cp->transform()->position());
+      EXPECT_GT(at, last) << cp->name << " out of riding order";
+      last = at;
+    }
+
     // Computer riders: as many start points and paths as riders, each path "1", "2", ...
     EXPECT_EQ(info->aiBicyclesPositions.size(), info->aiBicyclesNames.size());
     EXPECT_EQ(track->aIPaths.size(), info->aiBicyclesNames.size());
