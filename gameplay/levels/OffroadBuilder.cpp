@@ -201,15 +201,19 @@ class Track {
 
   // How far either side of the middle a volume across the track at `s` may reach: the whole
   // way a bicycle can ride past (the track and its flattened verges), but never onto another
-  // stretch of the track that passes close by.
+  // stretch of the track (a hairpin's other side, a part of the lap passing by) that crosses
+  // the volume's line.
   float AcrossHalf(float s) const {
+    const CourseFrame f = Frame(s);
     const Vector2 c = spline_.PointAt(s);
+    const Vector3 ahead = f.Forward(), right = f.Right();
     float half = Half() + t_.blend;
-    const std::vector<Vector2> walk = spline_.Walk(2);
+    const std::vector<Vector2> walk = spline_.Walk(1);
     for (size_t i = 0; i < walk.size(); ++i) {
-      const float along = std::abs(std::remainder(i * 2.0f - s, spline_.length()));
-      if (along < 3 * (Half() + t_.blend)) continue;  // this stretch itself, and its approach
-      half = std::min(half, std::hypot(walk[i].x - c.x, walk[i].y - c.y) - Half() - 3);
+      if (std::abs(std::remainder(static_cast<float>(i) - s, spline_.length())) < 20) continue;
+      const float dx = walk[i].x - c.x, dz = walk[i].y - c.y;
+      if (std::abs(dx * ahead.x + dz * ahead.z) > Half() + 2) continue;  // not on the line
+      half = std::min(half, std::abs(dx * right.x + dz * right.z) - Half() - 3);
     }
     return std::max(half, Half() + 2);
   }

@@ -276,3 +276,45 @@ TEST(LevelBuilder, AnOffroadTrackPlacesItsRingGridAndRidersByDistance) {
   ASSERT_TRUE(start && grid);
   EXPECT_EQ(grid->at("children").size(), 3u);
 }
+
+// The checkpoints, the finish and the lap triggers reach across everything a bicycle can ride
+// past them on (a rider on the verge still takes them), but not onto another stretch of the
+// track running beside them.
+TEST(LevelBuilder, VolumesAcrossAnOffroadTrackCoverItsVergesButNotTheStretchBeside) {
+  struct Case {
+    const char* name;
+    std::string recipe;
+    float leastHalf, mostHalf;  // half the width of each volume across the track
+  };
+  const std::string narrow =
+      R"({"kind": "offroad", "levelTime": 300, "terrain": {"size": 300, "resolution": 65},
+          "track": {"points": [[-100, -12], [-80, -12], [-60, -12], [-40, -12], [-20, -12], [0, -12],
+                               [20, -12], [40, -12], [60, -12], [80, -12], [100, -12], [106, -10],
+                               [110, -6], [112, 0], [110, 6], [106, 10], [100, 12], [80, 12],
+                               [60, 12], [40, 12], [20, 12], [0, 12], [-20, 12], [-40, 12],
+                               [-60, 12], [-80, 12], [-100, 12], [-106, 10], [-110, 6], [-112, 0],
+                               [-110, -6], [-106, -10]],
+                    "blend": 20, "checkpoints": [0.2, 0.7]}})";
+  const Case cases[] = {
+      // Nothing near: the track (8 m) and its blended verges (12 m a side).
+      {"open", Offroad(R"(, "checkpoints": [0.3, 0.6])"), 16, 16},
+      // Stretches 24 m apart, middle to middle, with verges that would reach over each other:
+      // each volume stops short of the other stretch's edge.
+      {"narrow", narrow, 6, 24 - 4 - 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BuiltLevel built = Build(c.recipe);
+    ASSERT_TRUE(built.ok) << built.errors.front();
+    int volumes = 0;
+    Walk(json::parse(built.document)["objects"], [&](const json& o) {
+      const std::string tag = o.value("tag", "");
+      if (tag != "CheckPoint" && tag != "EndPoint" && tag != "LapTrigger") return;
+      ++volumes;
+      const float half = o["components"][0]["fields"]["size"][0].get<float>() / 2;
+      EXPECT_GE(half, c.leastHalf - 0.01f) << o["name"];
+      EXPECT_LT(half, c.mostHalf + 0.01f) << o["name"];
+    });
+    EXPECT_GT(volumes, 3);
+  }
+}
