@@ -191,7 +191,7 @@ TEST_F(OffroadRide, TheObjectiveSpeaksOfTheLevelsTrackAndMode) {
   const Case cases[] = {
       {1, GameMode::Offroad, "the canyon track"},
       {3, GameMode::Offroad, "the snow track"},
-      {3, GameMode::OffroadRacing, "a lap of the snow track"},
+      {3, GameMode::OffroadRacing, "riders once round the snow track and cross the finish first"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
