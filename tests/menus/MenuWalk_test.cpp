@@ -1,5 +1,6 @@
-// The game's front end walked headless with an input script, keys only, as far as the menu goes:
-// the splash, the main menu, the mode choice; the saves read back after each run.
+// The game's front end walked headless with an input script, keys only: the splash, the main menu,
+// the mode choice, the showroom, a level, its ride and back home; the saves read back from the
+// database file along the way.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include "core/PrefKeys.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "tests/menus/WalkRun.h"
 #include "tests/support/ProgramRun.h"
 
 using spokes::test::RunSpokes;
@@ -65,17 +67,97 @@ TEST_F(MenuWalk, SplashThenMainMenuThenAModeChosenWithTheKeyboard) {
   Saves([] { EXPECT_EQ(PrefKeys::kQualityLevel.Get(), 3); });
 }
 
+// tests/menus/scripts/full_walk.txt, the walk a person can run too, read back at each of its notes:
+// which keys the save holds there, and which it must not hold yet.
+TEST_F(MenuWalk, TheWholeFlowByKeyboardFromTheSplashThroughARideAndBackHome) {
+  const auto save = data_ / "prefs.db";
+  ASSERT_TRUE(test::SeedSave(save, {{"Currency", 3000}, {"LevelsUnlockedOffRoadRacing", 5}}));
+  struct Check {
+    const char* note;
+    std::vector<std::pair<const char*, const char*>> keys;  // nullptr: not written yet
+  };
+  const std::vector<Check> checks = {
+      {"menu",
+       {{"Sound", "1.0"},
+        {"Controls", "0"},
+        {"Currency", "3000"},
+        {"Mode", nullptr},
+        {"Vehicle1", nullptr}}},
+      {"bought", {{"Mode", "1"}, {"Currency", "500"}, {"Vehicle1", "1"}, {"CurrentVehicle", nullptr}}},
+      {"refused", {{"Currency", "500"}, {"Vehicle1", "1"}, {"Vehicle2", nullptr}}},
+      {"levels", {{"CurrentVehicle", "1"}, {"CurrentLevel", nullptr}}},
+      {"loading", {{"CurrentLevel", "0"}, {"LevelsUnlocked", nullptr}}},
+      {"riding", {{"Mode", "1"}, {"CurrentLevel", "0"}, {"CurrentVehicle", "1"}}},
+      {"complete", {{"LevelsUnlocked", "1"}, {"CurrentLevel", "0"}}},
+      {"next", {{"CurrentLevel", "1"}, {"LevelsUnlocked", "1"}}},
+      {"home",
+       {{"Mode", "1"},
+        {"CurrentVehicle", "1"},
+        {"Vehicle1", "1"},
+        {"Vehicle2", nullptr},
+        {"LevelsUnlocked", "1"},
+        {"LevelsUnlockedOffRoadRacing", "5"}}},
+  };
+  std::vector<std::string> seen;
+  int coinsAtFinish = 0;
+  const auto run = test::RunWalk(
+      {"--headless", "--seconds", "70", "--data-dir", data_.string(), "--input-script",
+       std::string(SPOKES_SOURCE_DIR) + "/tests/menus/scripts/full_walk.txt"},
+      [&](const std::string& note) {
+        seen.push_back(note);
+        test::SavedKeys keys(save);
+        ASSERT_TRUE(keys.opened()) << note;
+        for (const Check& c : checks) {
+          if (note != c.note) continue;
+          for (const auto& [key, value] : c.keys) {
+            if (value)
+              EXPECT_EQ(keys.Get(key), std::optional<std::string>(value)) << note << ": " << key;
+            else
+              EXPECT_EQ(keys.Get(key), std::nullopt) << note << ": " << key;
+          }
+        }
+        // The finish pays 1000 and each coin taken on the way 50.
+        if (note == "complete") {
+          coinsAtFinish = std::stoi(keys.Get("Currency").value_or("0"));
+          EXPECT_GE(coinsAtFinish, 1500);
+          EXPECT_EQ((coinsAtFinish - 1500) % 50, 0) << coinsAtFinish;
+        }
+        if (note == "home") {
+          EXPECT_EQ(keys.Get("Currency"), std::optional<std::string>(std::to_string(coinsAtFinish)))
+              << "nothing paid or charged after the finish";
+        }
+      });
+  ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+  std::vector<std::string> notes;
+  for (const Check& c : checks) notes.push_back(c.note);
+  EXPECT_EQ(seen, notes) << "every note of the walk was reached";
+  // Splash, menu, the first ride, the next level's ride, and the menu again.
+  std::vector<std::string> scenes;
+  for (const std::string& line : run.lines)
+    if (line.rfind("scene: ", 0) == 0) scenes.push_back(line.substr(7));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "GamePlay", "GamePlay",
+                                              "MainMenu"}));
+  EXPECT_THAT(run.lines, ::testing::Not(Contains(HasSubstr("error"))));
+}
+
 TEST_F(MenuWalk, AScriptNamingNoElementOrWithABadStepIsRefusedBeforeRunning) {
   auto run = Run("1 tap PlayButton\n2 tap NoSuchButton\n3 tap Nowhere\n", 10);
   EXPECT_EQ(run.exitCode, 2);
   ASSERT_FALSE(run.lines.empty());
   EXPECT_THAT(run.lines.back(), HasSubstr("'NoSuchButton' 'Nowhere'"));
   for (const char* bad : {"x key Return", "1 key Hyper", "1 pad Z", "1 poke PlayButton",
-                          "2 key Return\n1 key Return", "1 key", "-1 key Return"}) {
+                          "2 key Return\n1 key Return", "1 key", "-1 key Return", "1 hold Up",
+                          "1 hold Up 0", "1 hold Up -2", "1 hold Up x", "1 hold pad A",
+                          "1 hold pad Z 2", "1 hold Hyper 2", "1 hold Up 2 3", "1 note",
+                          "1 note two words"}) {
     run = Run(bad, 10);
     EXPECT_EQ(run.exitCode, 2) << bad;
   }
   EXPECT_THAT(Run("1 key Return", 10).lines, ::testing::Not(Contains(HasSubstr("input script"))));
+  // A note is no element: it is printed when its time comes.
+  run = Run("0.05 hold pad A 0.1\n0.1 note here\n0.1 hold Down 1", 20);
+  EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+  EXPECT_THAT(run.lines, Contains("note: here"));
 }
 
 }  // namespace
