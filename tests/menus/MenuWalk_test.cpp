@@ -140,6 +140,36 @@ TEST_F(MenuWalk, TheWholeFlowByKeyboardFromTheSplashThroughARideAndBackHome) {
   EXPECT_THAT(run.lines, ::testing::Not(Contains(HasSubstr("error"))));
 }
 
+// A main menu that cannot be loaded stops the splash with a message naming the scene and the
+// reason: Enter tries again (here after the file has been mended), Esc quits.
+TEST_F(MenuWalk, ABrokenMainMenuShowsWhyOnTheSplashAndEnterRetriesOrEscQuits) {
+  const auto content = data_ / "content";
+  std::filesystem::copy(std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content,
+                        std::filesystem::copy_options::recursive);
+  const auto menu = content / "scenes/MainMenu.json";
+  const std::string good = test::ReadFile(menu);
+  std::ofstream(menu) << R"({"objects": [ {"name": )";
+  const auto script = data_ / "broken.script";
+  const std::vector<std::string> arguments = {"--headless",     "--seconds",   "14",
+                                              "--data-dir",     data_.string(), "--content",
+                                              content.string(), "--input-script", script.string()};
+
+  std::ofstream(script) << "5.8 note broken\n6 key Return\n";
+  auto run = test::RunWalk(arguments, [&](const std::string& note) {
+    if (note == "broken") std::ofstream(menu) << good;
+  });
+  EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+  EXPECT_THAT(run.lines, Contains(HasSubstr("MainMenu.json: at objects[0].name: not valid JSON")));
+  EXPECT_THAT(run.lines, Contains("scene: MainMenu")) << "the retry loads the mended menu";
+
+  std::ofstream(menu) << R"({"objects": [ {"name": )";
+  std::ofstream(script) << "6 key Escape\n7 note still-running\n";
+  run = test::RunWalk(arguments, [](const std::string&) {});
+  EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+  EXPECT_THAT(run.lines, ::testing::Not(Contains("note: still-running"))) << "Esc quits";
+  EXPECT_THAT(run.lines, ::testing::Not(Contains("scene: MainMenu")));
+}
+
 TEST_F(MenuWalk, AScriptNamingNoElementOrWithABadStepIsRefusedBeforeRunning) {
   auto run = Run("1 tap PlayButton\n2 tap NoSuchButton\n3 tap Nowhere\n", 10);
   EXPECT_EQ(run.exitCode, 2);

@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,11 @@
 extern char** environ;
 
 namespace spokes::test {
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // The saves as a fresh reader of the file sees them (what the sqlite3 tool would print), not
 // what any process holds in memory.
