@@ -27,7 +27,7 @@ struct InputStep {
   double time = 0;
   std::variant<KeyCode, ControllerButton, std::string> what;  // a key, a button or an element
   bool note = false;  // `what` is a word to print, not an element to tap
-  double hold = 0;  // seconds a key or button stays down; 0: released at the next frame
+  double hold = 0;    // seconds a key or button stays down; 0: released at the next frame
   int line = 0;
 };
 

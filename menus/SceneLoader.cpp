@@ -77,6 +77,12 @@ void SceneLoader::QuitGame() {
   Application::Quit();
 }
 
+void SceneLoader::Cancel() {
+  if (operation_ || routine_.isRunning()) return;  // only a failed load can be given up
+  if (errorPanel) errorPanel->SetActive(false);
+  gameObject()->SetActive(false);  // shown again, it tries the failed load again
+}
+
 bool SceneLoader::RefusedWhileLoading(const std::string& sceneName) const {
   if (!operation_ && !routine_.isRunning()) return false;
   Log::Warn("SceneLoader on '{}': already loading '{}'; '{}' is not loaded as well",
@@ -144,6 +150,8 @@ void SceneLoader::OnEnable() {
   // Hiding the loader stops its routine; shown again, it goes on watching the load it started
   // (a load held back with no one to release it would hold every later load behind it).
   if (operation_ && !routine_.isRunning()) routine_ = StartCoroutine(Poll(), "SceneLoader.Poll");
+  // A loader given up after a failed load is shown again to load once more.
+  if (!failure_.empty() && !operation_ && !routine_.isRunning()) Retry();
 }
 
 void SceneLoader::Start() {
@@ -175,4 +183,5 @@ SPOKES_REGISTER_COMPONENT(spokes::SceneLoader, [](spokes::TypeBuilder<spokes::Sc
   t.Method("TapToContinue", &spokes::SceneLoader::TapToContinue);
   t.Method("Retry", &spokes::SceneLoader::Retry);
   t.Method("QuitGame", &spokes::SceneLoader::QuitGame);
+  t.Method("Cancel", &spokes::SceneLoader::Cancel);
 });

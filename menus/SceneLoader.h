@@ -41,7 +41,8 @@ class SceneLoader : public Behaviour {
   void LoadScene(const std::string& sceneName, LoadSceneMode mode);
   void TapToContinue();  // releases a scene held back by autoLoadNextSceneOnComplete == false
   void Retry();          // hides the error panel and starts the failed load again
-  void QuitGame();       // the error panel's way out
+  void QuitGame();       // the error panel's way out where there is nothing to go back to
+  void Cancel();  // the error panel's way back: hides it and the loader; shown again, it retries
 
   // What the error panel says when `sceneName` failed to load for `reason`.
   static std::string FailureText(const std::string& sceneName, const std::string& reason);

@@ -83,7 +83,8 @@ TEST_F(MenuWalk, TheWholeFlowByKeyboardFromTheSplashThroughARideAndBackHome) {
         {"Currency", "3000"},
         {"Mode", nullptr},
         {"Vehicle1", nullptr}}},
-      {"bought", {{"Mode", "1"}, {"Currency", "500"}, {"Vehicle1", "1"}, {"CurrentVehicle", nullptr}}},
+      {"bought",
+       {{"Mode", "1"}, {"Currency", "500"}, {"Vehicle1", "1"}, {"CurrentVehicle", nullptr}}},
       {"refused", {{"Currency", "500"}, {"Vehicle1", "1"}, {"Vehicle2", nullptr}}},
       {"levels", {{"CurrentVehicle", "1"}, {"CurrentLevel", nullptr}}},
       {"loading", {{"CurrentLevel", "0"}, {"LevelsUnlocked", nullptr}}},
@@ -135,8 +136,8 @@ TEST_F(MenuWalk, TheWholeFlowByKeyboardFromTheSplashThroughARideAndBackHome) {
   std::vector<std::string> scenes;
   for (const std::string& line : run.lines)
     if (line.rfind("scene: ", 0) == 0) scenes.push_back(line.substr(7));
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "GamePlay", "GamePlay",
-                                              "MainMenu"}));
+  EXPECT_EQ(scenes,
+            (std::vector<std::string>{"Splash", "MainMenu", "GamePlay", "GamePlay", "MainMenu"}));
   EXPECT_THAT(run.lines, ::testing::Not(Contains(HasSubstr("error"))));
 }
 
@@ -150,8 +151,8 @@ TEST_F(MenuWalk, ABrokenMainMenuShowsWhyOnTheSplashAndEnterRetriesOrEscQuits) {
   const std::string good = test::ReadFile(menu);
   std::ofstream(menu) << R"({"objects": [ {"name": )";
   const auto script = data_ / "broken.script";
-  const std::vector<std::string> arguments = {"--headless",     "--seconds",   "14",
-                                              "--data-dir",     data_.string(), "--content",
+  const std::vector<std::string> arguments = {"--headless",     "--seconds",      "14",
+                                              "--data-dir",     data_.string(),   "--content",
                                               content.string(), "--input-script", script.string()};
 
   std::ofstream(script) << "5.8 note broken\n6 key Return\n";
@@ -170,16 +171,53 @@ TEST_F(MenuWalk, ABrokenMainMenuShowsWhyOnTheSplashAndEnterRetriesOrEscQuits) {
   EXPECT_THAT(run.lines, ::testing::Not(Contains("scene: MainMenu")));
 }
 
+// A ride that cannot open leaves the menu's loading screen with the reason: Enter tries again,
+// Esc goes back to the level grid, from which the level can be chosen again.
+TEST_F(MenuWalk, ARideThatCannotOpenShowsWhyAndEnterRetriesOrEscGoesBackToTheGrid) {
+  const auto content = data_ / "content";
+  std::filesystem::copy(std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content,
+                        std::filesystem::copy_options::recursive);
+  const auto gameplay = content / "scenes/GamePlay.json";
+  const std::string good = test::ReadFile(gameplay);
+  const auto script = data_ / "ride.script";
+  const std::vector<std::string> arguments = {"--headless",     "--seconds",      "16",
+                                              "--data-dir",     data_.string(),   "--content",
+                                              content.string(), "--input-script", script.string()};
+  // Play, stunts, down from NEXT to CONTINUE, the first level: GamePlay is missing.
+  const std::string toTheRide =
+      "6 key Return\n6.5 key Return\n7 key Down\n7.5 key Return\n8 key Return\n";
+  struct Case {
+    const char* name;
+    const char* then;  // after the failure, with GamePlay back in place
+  };
+  for (const Case& c :
+       {Case{"Retry", "9 note failed\n9.5 key Return\n"},
+        Case{"BackThenChooseAgain", "9 key Escape\n9.5 note failed\n10 key Return\n"}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(data_ / "prefs.db");
+    ASSERT_TRUE(test::SeedSave(data_ / "prefs.db", {{"LevelsUnlockedOffRoadRacing", 5}}));
+    std::filesystem::remove(gameplay);
+    std::ofstream(script) << toTheRide << c.then;
+    const auto run = test::RunWalk(arguments, [&](const std::string& note) {
+      if (note == "failed") std::ofstream(gameplay) << good;
+    });
+    EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+    EXPECT_THAT(run.lines, Contains(HasSubstr("no scene named 'GamePlay'")));
+    EXPECT_THAT(run.lines, Contains("note: failed"));
+    EXPECT_THAT(run.lines, Contains("scene: GamePlay")) << ::testing::PrintToString(run.lines);
+  }
+}
+
 TEST_F(MenuWalk, AScriptNamingNoElementOrWithABadStepIsRefusedBeforeRunning) {
   auto run = Run("1 tap PlayButton\n2 tap NoSuchButton\n3 tap Nowhere\n", 10);
   EXPECT_EQ(run.exitCode, 2);
   ASSERT_FALSE(run.lines.empty());
   EXPECT_THAT(run.lines.back(), HasSubstr("'NoSuchButton' 'Nowhere'"));
-  for (const char* bad : {"x key Return", "1 key Hyper", "1 pad Z", "1 poke PlayButton",
-                          "2 key Return\n1 key Return", "1 key", "-1 key Return", "1 hold Up",
-                          "1 hold Up 0", "1 hold Up -2", "1 hold Up x", "1 hold pad A",
-                          "1 hold pad Z 2", "1 hold Hyper 2", "1 hold Up 2 3", "1 note",
-                          "1 note two words"}) {
+  for (const char* bad :
+       {"x key Return", "1 key Hyper", "1 pad Z", "1 poke PlayButton", "2 key Return\n1 key Return",
+        "1 key", "-1 key Return", "1 hold Up", "1 hold Up 0", "1 hold Up -2", "1 hold Up x",
+        "1 hold pad A", "1 hold pad Z 2", "1 hold Hyper 2", "1 hold Up 2 3", "1 note",
+        "1 note two words"}) {
     run = Run(bad, 10);
     EXPECT_EQ(run.exitCode, 2) << bad;
   }

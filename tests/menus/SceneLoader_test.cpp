@@ -302,10 +302,10 @@ TEST_F(SceneLoaderTest, AFailedLoadShowsItsErrorPanelAndRetryLoadsTheSceneOnceIt
     const char* file;  // nullptr: no file at all
     const char* reason;
   };
-  for (const Case& c : {Case{"Missing", nullptr, "no scene named 'Broken'"},
-                        Case{"NotJson", R"({"objects": [ {"name": )", "not valid JSON"},
-                        Case{"BadField", R"({"objects": [{"name": "X", "active": "yes"}]})",
-                             "active"}}) {
+  for (const Case& c :
+       {Case{"Missing", nullptr, "no scene named 'Broken'"},
+        Case{"NotJson", R"({"objects": [ {"name": )", "not valid JSON"},
+        Case{"BadField", R"({"objects": [{"name": "X", "active": "yes"}]})", "active"}}) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(content.root() / "scenes/Broken.json");
     if (c.file) content.Scene("Broken", c.file);
@@ -336,6 +336,31 @@ TEST_F(SceneLoaderTest, AFailedLoadShowsItsErrorPanelAndRetryLoadsTheSceneOnceIt
     EXPECT_GT(FramesUntil("BrokenMarker", 400), FirstFrameReaching(5) - 2)
         << "the retried load keeps the loading screen's minimum time";
   }
+}
+
+// A menu's loader gives up back to the screen beneath; chosen again, it tries the load again rather
+// than showing a loading screen that waits for nothing.
+TEST_F(SceneLoaderTest, CancelHidesAFailedLoaderAndShowingItAgainLoadsOnceMore) {
+  LogCapture errors;
+  content.Scene("Menu", Scene(Panel(R"("sceneName_s":"Later","executeInStart":true,
+      "errorPanel":{"ref":"error"})",
+                                    false) +
+                              R"(,{"name":"ErrorPanel","id":"error","active":false})"));
+  ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+  GameObject* panel = Loader()->gameObject();
+  panel->SetActive(true);
+  engine.RunFrames(3);
+  ASSERT_FALSE(Loader()->failure().empty());
+  GameObject* error = GameObject::Find("ErrorPanel");
+  ASSERT_NE(error, nullptr);
+
+  Loader()->Cancel();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(error->activeSelf());
+  content.Scene("Later", Scene(R"({"name":"LaterMarker"})"));
+  panel->SetActive(true);
+  EXPECT_GT(FramesUntil("LaterMarker", 400), 0);
+  EXPECT_TRUE(errors.Contains("no scene named 'Later'"));
 }
 
 TEST_F(SceneLoaderTest, AFailedLoadWithNoErrorPanelSaysSoInTheLog) {

@@ -45,8 +45,8 @@ class SavedKeys {
     if (!db_) return std::nullopt;
     sqlite3_stmt* statement = nullptr;
     std::optional<std::string> value;
-    if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?", -1, &statement,
-                           nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?", -1, &statement, nullptr) ==
+        SQLITE_OK) {
       sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
       if (sqlite3_step(statement) == SQLITE_ROW)
         value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -69,8 +69,8 @@ inline bool SeedSave(const std::filesystem::path& file,
                          " value) WITHOUT ROWID",
                          nullptr, nullptr, nullptr) == SQLITE_OK;
   for (const auto& [key, value] : keys) {
-    const std::string sql = "INSERT INTO prefs VALUES ('" + key + "', 'int', " +
-                            std::to_string(value) + ")";
+    const std::string sql =
+        "INSERT INTO prefs VALUES ('" + key + "', 'int', " + std::to_string(value) + ")";
     ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   }
   sqlite3_close(db);
