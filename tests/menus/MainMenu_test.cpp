@@ -22,6 +22,7 @@
 #include "menus/RateUsPannelHandler.h"
 #include "menus/Settings.h"
 #include "menus/showroom/VehicleSelection.h"
+#include "tests/support/VirtualController.h"
 
 using namespace spokes;
 
@@ -225,15 +226,7 @@ class SdlEventSystem : public EngineSystem {
 TEST_F(MainMenuScene, AControllerWalksThePanelsWithTheDpadAAndB) {
   ASSERT_TRUE(SdlInput::Init()) << SDL_GetError();
   engine.AddSystem(std::make_unique<SdlEventSystem>());
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-  desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-  desc.name = "Menu Pad";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = test::AttachVirtualController("Menu Pad");
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* pad = SDL_JoystickOpen(index);
   ASSERT_NE(pad, nullptr);

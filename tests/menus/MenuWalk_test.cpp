@@ -41,6 +41,19 @@ class MenuWalk : public ::testing::Test {
     check();
     PlayerPrefs::Close();
   }
+  // A copy of the game's content in the run's folder, to be broken on purpose.
+  std::filesystem::path CopyOfTheContent() const {
+    const auto content = data_ / "content";
+    std::filesystem::copy(std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content,
+                          std::filesystem::copy_options::recursive);
+    return content;
+  }
+  // A headless run of `script` over `content` for `seconds`.
+  std::vector<std::string> Arguments(int seconds, const std::filesystem::path& content,
+                                     const std::filesystem::path& script) const {
+    return {"--headless", "--seconds",      std::to_string(seconds), "--data-dir",   data_.string(),
+            "--content",  content.string(), "--input-script",        script.string()};
+  }
   std::filesystem::path data_;
 };
 
@@ -144,16 +157,12 @@ TEST_F(MenuWalk, TheWholeFlowByKeyboardFromTheSplashThroughARideAndBackHome) {
 // A main menu that cannot be loaded stops the splash with a message naming the scene and the
 // reason: Enter tries again (here after the file has been mended), Esc quits.
 TEST_F(MenuWalk, ABrokenMainMenuShowsWhyOnTheSplashAndEnterRetriesOrEscQuits) {
-  const auto content = data_ / "content";
-  std::filesystem::copy(std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content,
-                        std::filesystem::copy_options::recursive);
+  const auto content = CopyOfTheContent();
   const auto menu = content / "scenes/MainMenu.json";
   const std::string good = test::ReadFile(menu);
   std::ofstream(menu) << R"({"objects": [ {"name": )";
   const auto script = data_ / "broken.script";
-  const std::vector<std::string> arguments = {"--headless",     "--seconds",      "14",
-                                              "--data-dir",     data_.string(),   "--content",
-                                              content.string(), "--input-script", script.string()};
+  const auto arguments = Arguments(14, content, script);
 
   std::ofstream(script) << "5.8 note broken\n6 key Return\n";
   auto run = test::RunWalk(arguments, [&](const std::string& note) {
@@ -174,15 +183,11 @@ TEST_F(MenuWalk, ABrokenMainMenuShowsWhyOnTheSplashAndEnterRetriesOrEscQuits) {
 // A ride that cannot open leaves the menu's loading screen with the reason: Enter tries again,
 // Esc goes back to the level grid, from which the level can be chosen again.
 TEST_F(MenuWalk, ARideThatCannotOpenShowsWhyAndEnterRetriesOrEscGoesBackToTheGrid) {
-  const auto content = data_ / "content";
-  std::filesystem::copy(std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content,
-                        std::filesystem::copy_options::recursive);
+  const auto content = CopyOfTheContent();
   const auto gameplay = content / "scenes/GamePlay.json";
   const std::string good = test::ReadFile(gameplay);
   const auto script = data_ / "ride.script";
-  const std::vector<std::string> arguments = {"--headless",     "--seconds",      "16",
-                                              "--data-dir",     data_.string(),   "--content",
-                                              content.string(), "--input-script", script.string()};
+  const auto arguments = Arguments(16, content, script);
   // Play, stunts, down from NEXT to CONTINUE, the first level: GamePlay is missing.
   const std::string toTheRide =
       "6 key Return\n6.5 key Return\n7 key Down\n7.5 key Return\n8 key Return\n";
