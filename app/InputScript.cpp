@@ -100,14 +100,19 @@ std::optional<double> Seconds(const std::string& word, double least, bool above)
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
   InputScript script;
-  std::string normal = text;
+  // Comments go first, so that a ';' inside one separates nothing.
+  std::string normal;
+  std::istringstream lines(text);
+  for (std::string lineText; std::getline(lines, lineText);) {
+    if (auto hash = lineText.find('#'); hash != std::string::npos) lineText.resize(hash);
+    normal += lineText + '\n';
+  }
   std::replace(normal.begin(), normal.end(), ';', '\n');
-  std::istringstream lines(normal);
+  std::istringstream steps(normal);
   std::string lineText;
   int line = 0;
-  while (std::getline(lines, lineText)) {
+  while (std::getline(steps, lineText)) {
     ++line;
-    if (auto hash = lineText.find('#'); hash != std::string::npos) lineText.resize(hash);
     std::istringstream words(lineText);
     std::vector<std::string> word;
     for (std::string w; words >> w;) word.push_back(w);

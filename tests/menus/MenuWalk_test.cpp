@@ -228,7 +228,7 @@ TEST_F(MenuWalk, AScriptNamingNoElementOrWithABadStepIsRefusedBeforeRunning) {
   }
   EXPECT_THAT(Run("1 key Return", 10).lines, ::testing::Not(Contains(HasSubstr("input script"))));
   // A note is no element: it is printed when its time comes.
-  run = Run("0.05 hold pad A 0.1\n0.1 note here\n0.1 hold Down 1", 20);
+  run = Run("0.05 hold pad A 0.1  # a comment; not a step\n0.1 note here;0.1 hold Down 1", 20);
   EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
   EXPECT_THAT(run.lines, Contains("note: here"));
 }
