@@ -40,17 +40,18 @@ bool LimitReached(const Engine& engine, const AppOptions& options, int frame) {
   return RunLimit{options.frames, options.seconds}.Reached(engine.time(), frame);
 }
 
-// Prints "scene: NAME" when a new scene has become the active one.
-void ReportSceneChange(std::string& shown) {
+// Prints "scene: NAME" when a new scene has become the active one (a scene loaded again, as a
+// restarted ride is, counts as new).
+void ReportSceneChange(int& shown) {
   const Scene* active = SceneManager::GetActiveScene();
-  const std::string name = active ? active->name() : "";
-  if (name == shown) return;
-  shown = name;
-  if (!name.empty()) std::cout << "scene: " << name << std::endl;
+  const int handle = active ? active->handle() : -1;
+  if (handle == shown) return;
+  shown = handle;
+  if (active && !active->name().empty()) std::cout << "scene: " << active->name() << std::endl;
 }
 
 int RunHeadless(Engine& engine, const AppOptions& options, InputScript* input) {
-  std::string scene;
+  int scene = -1;
   for (int frame = 0; !Application::quitRequested() && !LimitReached(engine, options, frame);
        ++frame) {
     if (input) input->Apply(frame * kHeadlessFrame);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -83,40 +84,80 @@ Button* ShownButton(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// A number of seconds written in a step: a finite number, at least `least` (exclusive when
+// `above`); none when the word is not one.
+std::optional<double> Seconds(const std::string& word, double least, bool above) {
+  char* end = nullptr;
+  const double value = std::strtod(word.c_str(), &end);
+  if (end == word.c_str() || *end != '\0' || !std::isfinite(value)) return std::nullopt;
+  if (above ? value <= least : value < least) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 std::optional<InputScript> InputScript::Parse(const std::string& text, std::string& error) {
   InputScript script;
-  std::string normal = text;
+  // Comments go first, so that a ';' inside one separates nothing.
+  std::string normal;
+  std::istringstream lines(text);
+  for (std::string lineText; std::getline(lines, lineText);) {
+    if (auto hash = lineText.find('#'); hash != std::string::npos) lineText.resize(hash);
+    normal += lineText + '\n';
+  }
   std::replace(normal.begin(), normal.end(), ';', '\n');
-  std::istringstream lines(normal);
+  std::istringstream steps(normal);
   std::string lineText;
   int line = 0;
-  while (std::getline(lines, lineText)) {
+  while (std::getline(steps, lineText)) {
     ++line;
-    if (auto hash = lineText.find('#'); hash != std::string::npos) lineText.resize(hash);
     std::istringstream words(lineText);
-    std::string timeWord, kind, name, extra;
-    if (!(words >> timeWord)) continue;
+    std::vector<std::string> word;
+    for (std::string w; words >> w;) word.push_back(w);
+    if (word.empty()) continue;
     const std::string where = "step " + std::to_string(line) + ": ";
-    words >> kind >> name;
-    if (words >> extra) {
-      error = where + "unexpected '" + extra + "' after the step";
+    const auto time = Seconds(word[0], 0, false);
+    if (!time) {
+      error = where + "'" + word[0] + "' is not a time in seconds";
       return std::nullopt;
     }
-    char* end = nullptr;
-    const double time = std::strtod(timeWord.c_str(), &end);
-    if (end == timeWord.c_str() || *end != '\0' || !std::isfinite(time) || time < 0) {
-      error = where + "'" + timeWord + "' is not a time in seconds";
-      return std::nullopt;
-    }
-    if (!script.steps.empty() && time < script.steps.back().time) {
+    if (!script.steps.empty() && *time < script.steps.back().time) {
       error = where + "the steps must be in time order";
       return std::nullopt;
     }
-    InputStep step{time, {}, line};
-    if (name.empty()) {
-      error = where + "needs a kind and a name, e.g. '" + timeWord + " key Return'";
+    InputStep step;
+    step.time = *time;
+    step.line = line;
+    // "hold KEY SECONDS" and "hold pad BUTTON SECONDS" are a key or pad step with a length.
+    const bool hold = word.size() > 1 && word[1] == "hold";
+    if (hold) {
+      const bool pad = word.size() > 2 && word[2] == "pad";
+      word.erase(word.begin() + 1, word.begin() + (pad ? 3 : 2));
+      word.insert(word.begin() + 1, pad ? "pad" : "key");
+      if (word.size() < 4) {
+        error = where + "a hold needs a name and seconds, e.g. '" + word[0] + " hold Up 5'";
+        return std::nullopt;
+      }
+      const auto seconds = Seconds(word[3], 0, true);
+      if (!seconds) {
+        error = where + "'" + word[3] + "' is not a number of seconds above 0";
+        return std::nullopt;
+      }
+      step.hold = *seconds;
+      word.erase(word.begin() + 3);
+    }
+    if (word.size() < 3) {
+      error = where + "needs a kind and a name, e.g. '" + word[0] + " key Return'";
       return std::nullopt;
     }
+    if (word.size() > 3) {
+      error = where + "unexpected '" + word[3] + "' after the step";
+      return std::nullopt;
+    }
+    const std::string& kind = word[1];
+    const std::string& name = word[2];
     if (kind == "key") {
       auto key = KeyByName(name);
       if (!key) {
@@ -131,10 +172,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, std::stri
         return std::nullopt;
       }
       step.what = *button;
-    } else if (kind == "tap") {
+    } else if (kind == "tap" || kind == "note") {
       step.what = name;
+      step.note = kind == "note";
     } else {
-      error = where + "'" + kind + "' is not key, pad or tap";
+      error = where + "'" + kind + "' is not key, pad, hold, tap or note";
       return std::nullopt;
     }
     script.steps.push_back(std::move(step));
@@ -146,7 +188,7 @@ std::vector<std::string> InputScript::UnknownElements(const std::set<std::string
   std::vector<std::string> unknown;
   for (const InputStep& s : steps)
     if (auto name = std::get_if<std::string>(&s.what);
-        name && !known.count(*name) &&
+        name && !s.note && !known.count(*name) &&
         std::find(unknown.begin(), unknown.end(), *name) == unknown.end())
       unknown.push_back(*name);
   return unknown;
@@ -173,24 +215,31 @@ std::set<std::string> InputScript::ElementNames(const std::string& contentRoot) 
 
 void InputScript::Apply(double time) {
   InputState& input = Input::state();
-  for (const auto& h : held_) {
-    if (auto key = std::get_if<KeyCode>(&h))
+  std::erase_if(held_, [&](const auto& h) {
+    if (h.second > time + 1e-9) return false;
+    if (auto key = std::get_if<KeyCode>(&h.first))
       input.KeyUp(*key);
     else
-      input.ControllerButtonUp(kScriptController, std::get<ControllerButton>(h));
-  }
-  held_.clear();
+      input.ControllerButtonUp(kScriptController, std::get<ControllerButton>(h.first));
+    return true;
+  });
   for (; next_ < steps.size() && steps[next_].time <= time + 1e-9; ++next_) {
     const InputStep& step = steps[next_];
+    // A press without a hold comes up before the next frame.
+    const double up = step.hold > 0 ? step.time + step.hold : 0;
     if (auto key = std::get_if<KeyCode>(&step.what)) {
       input.KeyDown(*key);
-      held_.emplace_back(*key);
+      held_.emplace_back(*key, up);
     } else if (auto button = std::get_if<ControllerButton>(&step.what)) {
       if (input.GetJoystickNames().empty()) input.ControllerAdded(kScriptController, "script");
       input.ControllerButtonDown(kScriptController, *button);
-      held_.emplace_back(*button);
+      held_.emplace_back(*button, up);
     } else {
       const std::string& name = std::get<std::string>(step.what);
+      if (step.note) {
+        (notes ? *notes : std::cout) << "note: " << name << std::endl;
+        continue;
+      }
       Button* b = ShownButton(name);
       if (!b)
         Log::Error("input script step {}: no button '{}' is shown", step.line, name);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/Application.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -48,6 +49,40 @@ void SceneLoader::TapToContinue() {
   autoLoadNextSceneOnComplete = true;
 }
 
+std::string SceneLoader::FailureText(const std::string& sceneName, const std::string& reason) {
+  return "The scene '" + sceneName + "' could not be loaded:\n" + reason;
+}
+
+void SceneLoader::Fail(const std::string& reason) {
+  failure_ = reason.empty() ? "the engine gave no reason" : reason;
+  if (!errorPanel) {
+    Log::Error("SceneLoader on '{}': '{}' failed to load and there is no errorPanel to say so",
+               gameObject()->name, sceneName_s);
+    return;
+  }
+  if (errorText) errorText->text = FailureText(sceneName_s, failure_);
+  errorPanel->SetActive(true);
+}
+
+void SceneLoader::Retry() {
+  if (operation_ || routine_.isRunning()) return;  // a load is under way already
+  failure_.clear();
+  if (errorPanel) errorPanel->SetActive(false);
+  sceneLoaderEnabledTime = 0;
+  ShowProgress();
+  Begin(mode_, modeTaking_);
+}
+
+void SceneLoader::QuitGame() {
+  Application::Quit();
+}
+
+void SceneLoader::Cancel() {
+  if (operation_ || routine_.isRunning()) return;  // only a failed load can be given up
+  if (errorPanel) errorPanel->SetActive(false);
+  gameObject()->SetActive(false);  // shown again, it tries the failed load again
+}
+
 bool SceneLoader::RefusedWhileLoading(const std::string& sceneName) const {
   if (!operation_ && !routine_.isRunning()) return false;
   Log::Warn("SceneLoader on '{}': already loading '{}'; '{}' is not loaded as well",
@@ -64,20 +99,27 @@ void SceneLoader::Begin(LoadSceneMode mode, bool modeTaking) {
 Routine SceneLoader::Load() {
   co_await NextFrame();
   operation_ = SceneManager::LoadSceneAsync(sceneName_s, mode_);
-  if (!operation_) co_return;  // the engine has said why
+  if (!operation_) {  // the engine has logged why
+    Fail(SceneManager::LastError());
+    co_return;
+  }
   operation_->allowSceneActivation = false;
   co_await Poll();
 }
 
 Routine SceneLoader::Poll() {
-  while (!operation_->isDone()) {
+  while (!operation_->isDone() && !operation_->failed()) {
     ShowProgress();
     if (operation_->progress() >= kReadyProgress && autoLoadNextSceneOnComplete &&
         waitTimeToLoad <= sceneLoaderEnabledTime)
       operation_->allowSceneActivation = true;
     co_await NextFrame();
   }
-  operation_.reset();
+  const auto done = std::move(operation_);
+  if (done->failed()) {
+    Fail(done->error());
+    co_return;
+  }
   // A replacing load has gone with its scene by now; an adding one leaves the level scene in.
   if (modeTaking_) gameObject()->SetActive(false);
 }
@@ -108,6 +150,8 @@ void SceneLoader::OnEnable() {
   // Hiding the loader stops its routine; shown again, it goes on watching the load it started
   // (a load held back with no one to release it would hold every later load behind it).
   if (operation_ && !routine_.isRunning()) routine_ = StartCoroutine(Poll(), "SceneLoader.Poll");
+  // A loader given up after a failed load is shown again to load once more.
+  if (!failure_.empty() && !operation_ && !routine_.isRunning()) Retry();
 }
 
 void SceneLoader::Start() {
@@ -127,6 +171,8 @@ void SceneLoader::Fields(FieldVisitor& v) {
   v.Field("executeInStart", executeInStart);
   v.Field("autoLoadNextSceneOnComplete", autoLoadNextSceneOnComplete);
   v.Field("waitTimeToLoad", waitTimeToLoad);
+  v.Field("errorPanel", errorPanel);
+  v.Field("errorText", errorText);
 }
 
 }  // namespace spokes
@@ -135,4 +181,7 @@ SPOKES_REGISTER_COMPONENT(spokes::SceneLoader, [](spokes::TypeBuilder<spokes::Sc
   t.Method("LoadScene",
            static_cast<void (spokes::SceneLoader::*)()>(&spokes::SceneLoader::LoadScene));
   t.Method("TapToContinue", &spokes::SceneLoader::TapToContinue);
+  t.Method("Retry", &spokes::SceneLoader::Retry);
+  t.Method("QuitGame", &spokes::SceneLoader::QuitGame);
+  t.Method("Cancel", &spokes::SceneLoader::Cancel);
 });

@@ -4,6 +4,9 @@
 // scene in only once it is ready, that minimum time has passed (scaled time: a paused game never
 // switches) and, when `autoLoadNextSceneOnComplete` is off, the player has tapped to continue.
 // Replacing loads leave with the old scene; adding loads hide the loader when the scene is in.
+// A load that fails (no such scene, a bad file) shows `errorPanel` with the scene's name and the
+// reason, whose buttons try again or quit: the player is never left on a screen that waits for
+// nothing.
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,11 +33,21 @@ class SceneLoader : public Behaviour {
   bool executeInStart = false;              // start the replacing load when the loader starts
   bool autoLoadNextSceneOnComplete = true;  // false: hold the ready scene until TapToContinue
   float waitTimeToLoad = 5;                 // minimum display time, and the bar's full scale
+  Ref<GameObject> errorPanel;               // shown when the load fails; optional
+  Ref<Text> errorText;                      // on it: which scene and why
 
   void LoadScene();                              // replaces every loaded scene
   void LoadScene(const std::string& sceneName);  // stores the name, then replaces
   void LoadScene(const std::string& sceneName, LoadSceneMode mode);
   void TapToContinue();  // releases a scene held back by autoLoadNextSceneOnComplete == false
+  void Retry();          // hides the error panel and starts the failed load again
+  void QuitGame();       // the error panel's way out where there is nothing to go back to
+  void Cancel();  // the error panel's way back: hides it and the loader; shown again, it retries
+
+  // What the error panel says when `sceneName` failed to load for `reason`.
+  static std::string FailureText(const std::string& sceneName, const std::string& reason);
+  // The reason the last load failed; empty while none has.
+  const std::string& failure() const { return failure_; }
 
   float elapsedTime() const { return sceneLoaderEnabledTime; }
   bool isLoading() const { return operation_ != nullptr; }
@@ -59,6 +72,7 @@ class SceneLoader : public Behaviour {
   Routine Load();
   Routine Poll();
   void ShowProgress();
+  void Fail(const std::string& reason);
   std::string_view prefix() const { return modeTaking_ ? kAddingPrefix : kReplacingPrefix; }
 
   float sceneLoaderEnabledTime = 0;            // scaled time since the loader was last shown
@@ -66,6 +80,7 @@ class SceneLoader : public Behaviour {
   LoadSceneMode mode_ = LoadSceneMode::Single;
   bool modeTaking_ = false;  // LoadScene(name, mode): its own prefix, and it hides itself when done
   CoroutineHandle routine_;
+  std::string failure_;
 };
 
 }  // namespace spokes

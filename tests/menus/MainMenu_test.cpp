@@ -1,6 +1,7 @@
 // The main menu scene as the player meets it: panels, mode locks, settings and the rating dialog.
 #include "menus/MainMenu.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +9,10 @@
 #include "core/PrefKeys.h"
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/Content.h"
@@ -18,6 +21,8 @@
 #include "engine/ui/FocusNavigator.h"
 #include "menus/RateUsPannelHandler.h"
 #include "menus/Settings.h"
+#include "menus/showroom/VehicleSelection.h"
+#include "tests/support/VirtualController.h"
 
 using namespace spokes;
 
@@ -205,6 +210,71 @@ TEST_F(MainMenuScene, AcceptingThePolicyStoresItAndDecliningQuits) {
   EXPECT_EQ(PrefKeys::kLevelsUnlockedOffRoadRacing.Get(), 15);
   menu().DeclinePolicy();
   EXPECT_TRUE(Application::quitRequested());
+}
+
+// SDL's events fed to the game's input in the frame's input phase, as the window's pump does.
+class SdlEventSystem : public EngineSystem {
+ public:
+  void OnInputPoll() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) SdlInput::HandleEvent(e);
+  }
+};
+
+// A controller plugged in through SDL (a virtual one, through the same events as a real pad):
+// the d-pad moves the focus, A presses, B goes back, on the menu's main steps.
+TEST_F(MainMenuScene, AControllerWalksThePanelsWithTheDpadAAndB) {
+  ASSERT_TRUE(SdlInput::Init()) << SDL_GetError();
+  engine.AddSystem(std::make_unique<SdlEventSystem>());
+  const int index = test::AttachVirtualController("Menu Pad");
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr);
+  const auto press = [&](SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
+    Frames(1);
+    SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+    Frames(1);
+  };
+
+  PrefKeys::kLevelsUnlockedOffRoadRacing.Set(5);  // stunts open
+  Open();
+  Frames(2);
+  ASSERT_EQ(Input::GetJoystickNames(), (std::vector<std::string>{"Menu Pad"}));
+  press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(Focused(), "SettingsButton");
+  press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  EXPECT_EQ(Focused(), "PlayButton");
+  press(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(Shown(menu().modePanel));
+  EXPECT_EQ(Focused(), "StuntMode");
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(PrefKeys::kMode.Get(), 1);
+  ASSERT_TRUE(Shown(menu().vehicleSelectionPanel));
+  VehicleSelection* showroom = VehicleSelection::Instance();
+  ASSERT_NE(showroom, nullptr);
+  EXPECT_EQ(Focused(), "NextButton");
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(showroom->currentVehicle(), 1);
+  press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  EXPECT_EQ(Focused(), "PreviousButton");
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_EQ(showroom->currentVehicle(), 0);
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(Shown(menu().modePanel));
+  EXPECT_FALSE(Shown(menu().vehicleSelectionPanel));
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(Shown(menu().mainPanel));
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_TRUE(Shown(menu().quitPanel)) << "B on the main panel asks whether to quit";
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(Shown(menu().quitPanel));
+  EXPECT_FALSE(Application::quitRequested());
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  Frames(1);
+  SdlInput::Shutdown();
 }
 
 }  // namespace

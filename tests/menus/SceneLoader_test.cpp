@@ -293,4 +293,85 @@ TEST(LoadingPanelTemplate, ACopyShownWithASceneNameLoadsItBehindAFullScreenPanel
   EXPECT_NE(GameObject::Find("TargetMarker"), nullptr);
 }
 
+// A load that cannot succeed leaves the player a message and a way on, never a screen that waits
+// for nothing: the panel names the scene and the engine's reason, and Retry loads it once it is
+// there.
+TEST_F(SceneLoaderTest, AFailedLoadShowsItsErrorPanelAndRetryLoadsTheSceneOnceItIsThere) {
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no file at all
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"Missing", nullptr, "no scene named 'Broken'"},
+        Case{"NotJson", R"({"objects": [ {"name": )", "not valid JSON"},
+        Case{"BadField", R"({"objects": [{"name": "X", "active": "yes"}]})", "active"}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(content.root() / "scenes/Broken.json");
+    if (c.file) content.Scene("Broken", c.file);
+    LogCapture errors;
+    content.Scene("Splash", Scene(Panel(R"("sceneName_s":"Broken","executeInStart":true,
+        "errorPanel":{"ref":"error"},"errorText":{"ref":"message"})") +
+                                  R"(,{"name":"ErrorPanel","id":"error","active":false,
+        "children":[{"name":"Message","id":"message","components":[{"type":"RectTransform"},
+        {"type":"Text"}]}]})"));
+    ASSERT_TRUE(SceneManager::LoadScene("Splash"));
+    GameObject* panel = GameObject::Find("LoadingPanel");
+    ASSERT_NE(panel, nullptr);
+    engine.RunFrames(400);
+    SceneLoader* loader = Loader();
+    ASSERT_NE(loader, nullptr);
+    GameObject* error = GameObject::Find("ErrorPanel");
+    ASSERT_NE(error, nullptr) << "the error panel is shown";
+    const std::string& text = loader->errorText->text;
+    EXPECT_NE(text.find("'Broken' could not be loaded"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_NE(loader->failure().find(c.reason), std::string::npos);
+    EXPECT_TRUE(errors.Contains(c.reason));
+
+    content.Scene("Broken", Scene(R"({"name":"BrokenMarker"})"));
+    loader->Retry();
+    EXPECT_FALSE(error->activeSelf()) << "the panel goes while the load runs again";
+    EXPECT_TRUE(loader->failure().empty());
+    EXPECT_GT(FramesUntil("BrokenMarker", 400), FirstFrameReaching(5) - 2)
+        << "the retried load keeps the loading screen's minimum time";
+  }
+}
+
+// A menu's loader gives up back to the screen beneath; chosen again, it tries the load again rather
+// than showing a loading screen that waits for nothing.
+TEST_F(SceneLoaderTest, CancelHidesAFailedLoaderAndShowingItAgainLoadsOnceMore) {
+  LogCapture errors;
+  content.Scene("Menu", Scene(Panel(R"("sceneName_s":"Later","executeInStart":true,
+      "errorPanel":{"ref":"error"})",
+                                    false) +
+                              R"(,{"name":"ErrorPanel","id":"error","active":false})"));
+  ASSERT_TRUE(SceneManager::LoadScene("Menu"));
+  GameObject* panel = Loader()->gameObject();
+  panel->SetActive(true);
+  engine.RunFrames(3);
+  ASSERT_FALSE(Loader()->failure().empty());
+  GameObject* error = GameObject::Find("ErrorPanel");
+  ASSERT_NE(error, nullptr);
+
+  Loader()->Cancel();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(error->activeSelf());
+  content.Scene("Later", Scene(R"({"name":"LaterMarker"})"));
+  panel->SetActive(true);
+  EXPECT_GT(FramesUntil("LaterMarker", 400), 0);
+  EXPECT_TRUE(errors.Contains("no scene named 'Later'"));
+}
+
+TEST_F(SceneLoaderTest, AFailedLoadWithNoErrorPanelSaysSoInTheLog) {
+  LogCapture errors;
+  content.Scene("Splash", Scene(Panel(R"("sceneName_s":"Nowhere","executeInStart":true)")));
+  ASSERT_TRUE(SceneManager::LoadScene("Splash"));
+  engine.RunFrames(5);
+  EXPECT_TRUE(errors.Contains("no scene named 'Nowhere'"));
+  EXPECT_TRUE(errors.Contains("'Nowhere' failed to load and there is no errorPanel"));
+  ASSERT_NE(Loader(), nullptr);
+  EXPECT_FALSE(Loader()->failure().empty());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "tests/support/VirtualController.h"
 
 namespace spokes {
 namespace {
@@ -99,15 +100,7 @@ TEST_F(SdlInputTest, FingersGetTheLowestFreeSmallNumber) {
 
 TEST_F(SdlInputTest, AControllerPluggedInReportsItsNameButtonsAndUnplugging) {
   ASSERT_TRUE(SdlInput::Init()) << SDL_GetError();
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-  desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-  desc.name = "Test Pad";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = test::AttachVirtualController("Test Pad");
   ASSERT_GE(index, 0) << SDL_GetError();
   Input::state().BeginFrame(0.02f);
   Pump();
