@@ -24,6 +24,20 @@ std::string Number(double v) {
   return JsonLine::Number(v, 3);
 }
 
+// A JSON string of `text` (names come from content files).
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\')
+      out += std::string("\\") + c;
+    else if (static_cast<unsigned char>(c) < 0x20)
+      out += ' ';
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
 std::string ReportLine(const LevelSample& s) {
   std::string line = "{\"time\": " + Number(s.time);
   line += ", \"position\": " + JsonLine::Vector(s.position, 3);
@@ -41,6 +55,17 @@ std::string OutcomeLine(const LevelOutcome& o) {
   line += ", \"coinsEarned\": " + std::to_string(o.coinsEarned);
   line += ", \"unlocked\": " + (o.unlocked ? std::to_string(*o.unlocked) : std::string("null"));
   if (o.place) line += ", \"place\": " + std::to_string(*o.place);
+  if (!o.computerRiders.empty()) {
+    line += ", \"computerRiders\": [";
+    for (size_t i = 0; i < o.computerRiders.size(); ++i) {
+      const ComputerRiderReport& r = o.computerRiders[i];
+      line += (i ? ", " : "") + std::string("{\"name\": ") + Quoted(r.name);
+      line += ", \"place\": " + std::to_string(r.place);
+      line += ", \"nodesReached\": " + std::to_string(r.nodesReached);
+      line += ", \"recoveries\": " + std::to_string(r.recoveries) + "}";
+    }
+    line += "]";
+  }
   if (o.autopilot) {
     line += ", \"autopilot\": {\"ridingSeconds\": " + Number(o.autopilot->ridingSeconds);
     line += ", \"nodesReached\": " + std::to_string(o.autopilot->nodesReached);

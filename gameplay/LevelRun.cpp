@@ -11,6 +11,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/GameRules.h"
+#include "gameplay/LevelInfo.h"
 #include "gameplay/SessionScriptPlayer.h"
 #include "gameplay/racing/PositionManager.h"
 #include "gameplay/racing/VehicleInfo.h"
@@ -36,24 +37,33 @@ Transform* RacingLineStart() {
   return nullptr;
 }
 
-// The player's place in the standings as they stand now (they rank once a frame, a frame late):
-// one more than the riders ahead of the player. None without standings or a player in them.
-std::optional<int> PlayerPlace() {
+PositionManager* RunningStandings() {
   PositionManager* standings = PositionManager::instance.get();
-  if (!standings || !standings->gameObject()->activeInHierarchy()) return std::nullopt;
+  return standings && standings->gameObject()->activeInHierarchy() ? standings : nullptr;
+}
+
+// A rider's place in the standings as they stand now (they rank once a frame, a frame late):
+// one more than the riders ahead of it.
+int PlaceOf(const PositionManager& standings, const VehicleInfo& rider) {
   auto progressOf = [](const VehicleInfo& v) {
     return PositionManager::Progress(v.lapNo, v.triggerCount, v.distanceToNextTrigger);
   };
-  const VehicleInfo* player = nullptr;
-  for (const BicyclePos& entry : standings->listOfBicycles)
-    if (entry.vehicleInfo && entry.vehicleInfo->isPlayerCar) player = entry.vehicleInfo.get();
-  if (!player) return std::nullopt;
   int place = 1;
-  for (const BicyclePos& entry : standings->listOfBicycles)
-    if (entry.vehicleInfo && entry.vehicleInfo.get() != player &&
-        progressOf(*entry.vehicleInfo) > progressOf(*player))
+  for (const BicyclePos& entry : standings.listOfBicycles)
+    if (entry.vehicleInfo && entry.vehicleInfo.get() != &rider &&
+        progressOf(*entry.vehicleInfo) > progressOf(rider))
       ++place;
   return place;
+}
+
+// The player's place; none without standings or a player in them.
+std::optional<int> PlayerPlace() {
+  PositionManager* standings = RunningStandings();
+  if (!standings) return std::nullopt;
+  for (const BicyclePos& entry : standings->listOfBicycles)
+    if (entry.vehicleInfo && entry.vehicleInfo->isPlayerCar)
+      return PlaceOf(*standings, *entry.vehicleInfo);
+  return std::nullopt;
 }
 }  // namespace
 
@@ -117,6 +127,7 @@ void LevelRun::Frame() {
   if (GameManager* gm = manager(); gm && gm->isGameOver && endedAt_ < 0) {
     endedAt_ = gameTime();
     place_ = PlayerPlace();
+    riders_ = ComputerRiders();
   }
   if (autopilot_) DriveAutopilot();
 }
@@ -142,6 +153,31 @@ void LevelRun::DriveAutopilot() {
 void LevelRun::RunSeconds(double seconds) {
   const double until = sinceOpen() + seconds;
   while (sinceOpen() + 1e-9 < until) Frame();
+}
+
+std::vector<ComputerRiderReport> LevelRun::ComputerRiders() const {
+  std::vector<ComputerRiderReport> riders;
+  GameManager* gm = manager();
+  PositionManager* standings = RunningStandings();
+  if (!gm) return riders;
+  for (const Ref<GameObject>& bicycle : gm->aiBicycles) {
+    if (!bicycle) continue;
+    ComputerRiderReport r;
+    r.name = bicycle->name;
+    if (auto* info = bicycle->GetComponent<VehicleInfo>()) {
+      const auto& names =
+          gm->levelInfo ? gm->levelInfo->aiBicyclesNames : std::vector<std::string>{};
+      if (info->vehicleNo >= 0 && static_cast<size_t>(info->vehicleNo) < names.size())
+        r.name = names[static_cast<size_t>(info->vehicleNo)];  // the template, pace and all
+      if (standings) r.place = PlaceOf(*standings, *info);
+    }
+    if (auto* driver = bicycle->GetComponent<AIDriver>()) {
+      r.nodesReached = driver->nodesReached;
+      r.recoveries = driver->recoveries;
+    }
+    riders.push_back(std::move(r));
+  }
+  return riders;
 }
 
 LevelSample LevelRun::Sample() const {
@@ -187,6 +223,7 @@ LevelOutcome LevelRun::Outcome() const {
   }
   o.coinsEarned = gm->coinsEarned;
   o.place = place_;
+  o.computerRiders = endedAt_ >= 0 ? riders_ : ComputerRiders();
   if (driver_) {
     AutopilotReport a;
     a.nodesReached = driver_->nodesReached;

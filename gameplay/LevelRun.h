@@ -39,6 +39,14 @@ struct AutopilotReport {
   double ridingSeconds = 0;  // game seconds from the release of the bicycle to the end or now
 };
 
+// How a computer rider of a race rode, when the race ended (or now).
+struct ComputerRiderReport {
+  std::string name;  // the template it was made from
+  int place = 0;     // in the standings
+  int nodesReached = 0;
+  int recoveries = 0;  // times its driver put it back on its path
+};
+
 struct LevelOutcome {
   std::string outcome = "none";  // complete, fail or none
   int reason = -1;               // the failure's reason, -1 without one
@@ -47,6 +55,7 @@ struct LevelOutcome {
   std::optional<AutopilotReport> autopilot;  // rides with the autopilot only
   // A race's end: the player's place in the standings when it ended (1 when the player won).
   std::optional<int> place;
+  std::vector<ComputerRiderReport> computerRiders;  // races only, in spawn order
 };
 
 // Stores mode, level and bicycle as the menus do and asks a loading panel over the loaded scenes
@@ -88,12 +97,14 @@ class LevelRun {
   Ref<SessionScriptPlayer> player_;
   double openedAt_ = 0, openedAtGame_ = 0;
   void DriveAutopilot();
+  std::vector<ComputerRiderReport> ComputerRiders() const;
 
   bool pressesOk_ = true;
   bool autopilot_ = false;
   Ref<AIDriver> driver_;
-  double releasedAt_ = -1, endedAt_ = -1;  // game time since Open
-  std::optional<int> place_;               // the player's place when a race ended
+  double releasedAt_ = -1, endedAt_ = -1;    // game time since Open
+  std::optional<int> place_;                 // the player's place when a race ended
+  std::vector<ComputerRiderReport> riders_;  // the computer riders when the race ended
   int mode_ = 0;
 };
 

@@ -86,7 +86,7 @@ void AIDriver::OnDestroy() {
 void AIDriver::OnEnable() {
   if (!firstNode_) firstNode_ = nextNode_;
   hasLastPosition_ = false;
-  sinceProgress_ = sinceUpright_ = 0;
+  sinceProgress_ = sinceUpright_ = sinceOnPath_ = 0;
   bestDistance_ = std::numeric_limits<float>::infinity();
   if (DrivingControls* c = Controls()) {
     startPosition_ = c->DrivingPosition();
@@ -138,10 +138,11 @@ void AIDriver::FixedUpdate() {
 
   const float speed = controls->DrivingSpeed();
   const Vector3 forward = controls->DrivingForward();
-  wantedSpeed_ = PlanSpeed(position);
   const Vector3 aim = Avoid(position, forward, AimPoint(position, speed));
-  const float steer =
-      DrivingRules::SteerFor(DrivingRules::HeadingError(forward, aim - position), fullSteerAngle);
+  const float headingError = DrivingRules::HeadingError(forward, aim - position);
+  wantedSpeed_ = DrivingRules::HeadingSpeed(headingError, fullSteerAngle, PlanSpeed(position),
+                                            turnAroundSpeed);
+  const float steer = DrivingRules::SteerFor(headingError, fullSteerAngle);
   float throttle = 0, brake = 0;
   if (speed < wantedSpeed_ - 0.2f)
     throttle = 1;
@@ -261,6 +262,10 @@ Vector3 AIDriver::Avoid(const Vector3& position, const Vector3& forward, const V
 void AIDriver::WatchProgress(DrivingControls& controls, const Vector3& position) {
   const float dt = Time::fixedDeltaTime();
   sinceUpright_ = controls.DrivingUpright() ? 0 : sinceUpright_ + dt;
+  const Vector3 from = lastNode_ ? lastNode_->position() : startPosition_;
+  const bool onPath =
+      DrivingRules::DistanceOffSegment(position, from, nextNode_->position()) < offPathDistance;
+  sinceOnPath_ = onPath ? 0 : sinceOnPath_ + dt;
   const float d = FlatDistance(position, nextNode_->position());
   if (d < bestDistance_ - kProgressStep || !std::isfinite(bestDistance_)) {
     bestDistance_ = d;
@@ -268,16 +273,21 @@ void AIDriver::WatchProgress(DrivingControls& controls, const Vector3& position)
   } else {
     sinceProgress_ += dt;
   }
-  if (sinceUpright_ >= fallenSeconds || sinceProgress_ >= stuckSeconds) Recover(controls);
+  if (sinceUpright_ >= fallenSeconds || sinceProgress_ >= stuckSeconds ||
+      sinceOnPath_ >= offPathSeconds)
+    Recover(controls);
 }
 
 void AIDriver::Recover(DrivingControls& controls) {
   ++recoveries;
   const Vector3 at = controls.DrivingPosition();
+  const char* why = sinceUpright_ >= fallenSeconds   ? "fallen"
+                    : sinceOnPath_ >= offPathSeconds ? "off its path"
+                                                     : "stuck";
   Log::Info(
       "AIDriver on '{}': {} at ({:.1f}, {:.1f}, {:.1f}) heading for node '{}'; put back at '{}'",
-      gameObject()->name, sinceUpright_ >= fallenSeconds ? "fallen" : "stuck", at.x, at.y, at.z,
-      nextNode_->gameObject()->name, lastNode_ ? lastNode_->gameObject()->name : "the start");
+      gameObject()->name, why, at.x, at.y, at.z, nextNode_->gameObject()->name,
+      lastNode_ ? lastNode_->gameObject()->name : "the start");
   // Put back at the same node again and again (a steep or banked stretch): go back one node more
   // each time, up to a few.
   for (int k = 0; k < std::min(failedRecoveries_, 4) && lastNode_; ++k)
@@ -294,7 +304,7 @@ void AIDriver::Recover(DrivingControls& controls) {
   }
   lastPosition_ = controls.DrivingPosition();
   bestDistance_ = std::numeric_limits<float>::infinity();
-  sinceProgress_ = sinceUpright_ = 0;
+  sinceProgress_ = sinceUpright_ = sinceOnPath_ = 0;
 }
 
 void AIDriver::Fields(FieldVisitor& v) {
@@ -311,6 +321,9 @@ void AIDriver::Fields(FieldVisitor& v) {
   v.Field("fallenSeconds", fallenSeconds);
   v.Field("avoidDistance", avoidDistance);
   v.Field("avoidOffset", avoidOffset);
+  v.Field("turnAroundSpeed", turnAroundSpeed);
+  v.Field("offPathDistance", offPathDistance);
+  v.Field("offPathSeconds", offPathSeconds);
   v.Field("nextNode", nextNode_);
 }
 

@@ -32,6 +32,9 @@ class AIDriver : public Behaviour {
   float fallenSeconds = 1.5f;  // not upright for this long: fallen
   float avoidDistance = 9;     // metres ahead in which another rider is steered round
   float avoidOffset = 2.2f;    // how far to the side it aims to pass
+  float turnAroundSpeed = 3;   // m/s while facing 90 degrees or more away from its way
+  float offPathDistance = 9;   // metres off the line between its nodes that count as lost...
+  float offPathSeconds = 2;    // ... for this long: put back
 
   // ---- what it has done (tests and reports read these) ----
   int nodesReached = 0;
@@ -72,7 +75,7 @@ class AIDriver : public Behaviour {
   bool driving_ = false;  // it has set the controls since it last let go
   float wantedSpeed_ = 0;
   float bestDistance_ = 0;  // closest it has come to nextNode
-  float sinceProgress_ = 0, sinceUpright_ = 0;
+  float sinceProgress_ = 0, sinceUpright_ = 0, sinceOnPath_ = 0;
   int failedRecoveries_ = 0;  // recoveries since it last reached a node
 
   static inline std::vector<Ref<AIDriver>> drivers_;  // every driver, to steer round each other

@@ -40,6 +40,22 @@ float SteerFor(float headingError, float fullSteerAngle) {
   return std::clamp(headingError / std::max(fullSteerAngle, 1e-3f), -1.0f, 1.0f);
 }
 
+float HeadingSpeed(float headingError, float fullSteerAngle, float wanted, float turnSpeed) {
+  const float off = std::abs(headingError);
+  if (off <= fullSteerAngle || wanted <= turnSpeed) return wanted;
+  const float t =
+      std::clamp((off - fullSteerAngle) / std::max(90 - fullSteerAngle, 1.0f), 0.0f, 1.0f);
+  return wanted + (turnSpeed - wanted) * t;
+}
+
+float DistanceOffSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  const float length2 = dx * dx + dz * dz;
+  float t = length2 > 1e-8f ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / length2 : 0;
+  t = std::clamp(t, 0.0f, 1.0f);
+  return std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
+}
+
 float FlatDistance(const Vector3& a, const Vector3& b) {
   return std::hypot(a.x - b.x, a.z - b.z);
 }

@@ -23,6 +23,14 @@ float HeadingError(const Vector3& forward, const Vector3& toTarget);
 // Steer -1..1 for a heading error: full lock at `fullSteerAngle` degrees.
 float SteerFor(float headingError, float fullSteerAngle);
 
+// The speed to allow while the heading is off by `headingError` degrees: `wanted` up to full
+// lock, falling to `turnSpeed` (where the turn is tightest) at 90 degrees and beyond. A rider
+// facing away from its way turns round slowly instead of looping wide across the country.
+float HeadingSpeed(float headingError, float fullSteerAngle, float wanted, float turnSpeed);
+
+// Distance seen from above from `p` to the segment `a`-`b`.
+float DistanceOffSegment(const Vector3& p, const Vector3& a, const Vector3& b);
+
 // Distance between two points seen from above.
 float FlatDistance(const Vector3& a, const Vector3& b);
 

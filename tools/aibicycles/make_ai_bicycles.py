@@ -47,8 +47,11 @@ TUNING = {
     3: {"acceleration": 5.7, "brakeDeceleration": 8.5},
 }
 
-# Rider paces: template name suffix -> share of the path's speeds.
-PACES = {"": 1.0, "Steady": 0.9, "Quick": 1.08}
+# Rider paces: template name suffix -> share of the path's speeds. A player on the autopilot
+# wins a race about as fast as a computer rider at the path's own speeds gets round
+# (spokes level --mode OffroadRacing --autopilot, levels 1-3): a race of plain and Steady riders
+# is close, one with a Quick rider is hard to win.
+PACES = {"": 1.0, "Steady": 0.92, "Quick": 1.06}
 
 
 def find(obj, object_id, offset=(0.0, 0.0, 0.0)):

@@ -304,6 +304,65 @@ TEST_F(DriverTest, WhenFallenIsPutBackAfterAMomentNotAtOnce) {
   EXPECT_TRUE(vehicle.upright);
 }
 
+TEST_F(DriverTest, PushedFarOffItsPathIsPutBackAtTheLastNode) {
+  std::vector<Vector3> points;
+  for (int k = 0; k < 12; ++k) points.push_back({0, 0, 10.0f * k});
+  points.push_back({60, 0, 60});
+  std::vector<AINode*> nodes = Chain(points);
+  AIDriver* driver = Rider("Rider", {0, 0, -5}, {0, 0, 1}, nodes[0]);
+  driver->stuckSeconds = 1000;  // it keeps getting closer: only being off its path counts
+  driver->topSpeed = 3;
+  TestVehicle& vehicle = VehicleOf(driver);
+  Run(3);
+  ASSERT_NE(driver->lastNode(), nullptr);
+  // Shoved sideways faster than it can steer back, a little at a time (not a jump).
+  double pushedFor = 0;
+  Run(8, [&] {
+    if (vehicle.recovered) return;
+    pushedFor += 0.02;
+    vehicle.transform()->SetPosition(vehicle.transform()->position() + Vector3(0.2f, 0, 0));
+  });
+  ASSERT_EQ(vehicle.recovered, 1);
+  EXPECT_GT(pushedFor, (driver->offPathDistance / 10.0) + driver->offPathSeconds - 0.5)
+      << "put back before it was off its path for long";
+  EXPECT_LT(std::abs(vehicle.recoveredAt.x), 1e-3f) << "put back beside the path";
+}
+
+TEST_F(DriverTest, FacingAwayFromItsWaySlowsToTurnRound) {
+  std::vector<AINode*> nodes = Chain(Circle(10, 30));
+  AIDriver* driver = Rider("Rider", {0, 0, 10}, {0, 0, 1}, nodes[5]);  // node 6 lies behind it
+  VehicleOf(driver).speed = 8;
+  Run(0.1);
+  EXPECT_LE(driver->wantedSpeed(), driver->turnAroundSpeed + 0.5f);
+  EXPECT_GT(VehicleOf(driver).brake, 0);
+}
+
+// The speed a heading error allows, and the distance off a stretch of path.
+TEST(DrivingRules, HeadingSpeedFallsFromFullLockToTurningRound) {
+  struct Case {
+    float error, wanted, expected;
+  };
+  for (const Case& c : {Case{10, 9, 9}, Case{-25, 9, 9}, Case{57.5f, 9, 6}, Case{-90, 9, 3},
+                        Case{180, 9, 3}, Case{120, 2, 2}}) {
+    SCOPED_TRACE(::testing::Message() << "error " << c.error << ", wanted " << c.wanted);
+    EXPECT_NEAR(DrivingRules::HeadingSpeed(c.error, 25, c.wanted, 3), c.expected, 1e-4f);
+  }
+}
+
+TEST(DrivingRules, DistanceOffSegmentSeenFromAbove) {
+  struct Case {
+    Vector3 p, a, b;
+    float expected;
+  };
+  for (const Case& c : {Case{{3, 5, 5}, {0, 0, 0}, {0, 0, 10}, 3},    // beside it, height aside
+                        Case{{0, 0, 14}, {0, 0, 0}, {0, 0, 10}, 4},   // past its end
+                        Case{{-3, 0, -4}, {0, 0, 0}, {0, 0, 10}, 5},  // before its start
+                        Case{{3, 0, 4}, {0, 0, 0}, {0, 0, 0}, 5}}) {  // a point
+    SCOPED_TRACE(::testing::Message() << "p " << c.p.x << "," << c.p.z);
+    EXPECT_NEAR(DrivingRules::DistanceOffSegment(c.p, c.a, c.b), c.expected, 1e-4f);
+  }
+}
+
 TEST_F(DriverTest, StuckBeforeAnyNodeGoesBackToWhereItStarted) {
   std::vector<AINode*> nodes = Chain(Circle(10, 30));
   AIDriver* driver = Rider("Rider", {-6, 0, -2}, {1, 0, 0}, nodes[1]);
