@@ -1,15 +1,22 @@
 // A headless race on off-road level 1: the player's bicycle on autopilot and the computer riders
-// the level lists, through the real "GamePlay" scene, on one core. Counter game_s_per_wall_s:
-// seconds of race simulated per second of wall time, from the start of the race (after the
-// loading screen, the objective and the countdown), one benchmark iteration per second of race.
+// the level lists, through the real "GamePlay" scene, on one core. Counters, all from the start of
+// the race (after the loading screen, the objective and the countdown), one benchmark iteration
+// per second of race:
+//   game_s_per_wall_s     seconds of race simulated per second of wall time
+//   riders                the player and the computer riders on the grid
+//   physics_ms, scripts_ms, anim_ms, ui_ms   wall milliseconds per game second in the physics
+//                         step, the components' hooks and routines, the rider poses, the UI
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 
 #include "core/GameMode.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Content.h"
+#include "engine/ui/UiSystem.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelInfo.h"
 #include "gameplay/LevelRun.h"
@@ -43,6 +50,8 @@ void BM_OffroadRace(benchmark::State& state) {
       PlayerPrefs::Close();
       return;
     }
+    Engine& engine = Engine::Current();
+    engine.SetProfiling(true);
     const int frames = static_cast<int>(1.0 / LevelRun::kFrameDuration + 0.5);
     double game = 0, wall = 0;
     for (auto _ : state) {
@@ -56,9 +65,14 @@ void BM_OffroadRace(benchmark::State& state) {
         break;
       }
     }
+    const double perGameS = game > 0 ? 1000.0 / game : 0;
     const LevelInfo* level = run.manager() ? run.manager()->levelInfo.get() : nullptr;
     state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
     state.counters["riders"] = 1 + (level ? static_cast<double>(level->aiBicyclesNames.size()) : 0);
+    state.counters["physics_ms"] = engine.SystemSeconds<PhysicsSystem>() * perGameS;
+    state.counters["scripts_ms"] = engine.scriptSeconds() * perGameS;
+    state.counters["anim_ms"] = engine.SystemSeconds<AnimationSystem>() * perGameS;
+    state.counters["ui_ms"] = engine.SystemSeconds<UiSystem>() * perGameS;
   }
   PlayerPrefs::Close();
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Component: the unit of game behaviour attached to a GameObject. The engine calls its hooks in
 // the order written above Engine::Frame; a component never calls its own hooks.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Coroutine.h"
@@ -17,19 +20,39 @@ struct Collision;
 class FieldVisitor;
 
 // Declares the class's registered name; pair it with SPOKES_REGISTER_COMPONENT in the .cpp.
-#define SPOKES_COMPONENT(T)                    \
- public:                                       \
-  static constexpr const char* kTypeName = #T; \
-  const char* TypeName() const override {      \
-    return #T;                                 \
-  }                                            \
-                                               \
+// It also tells the frame loop which of the per-frame hooks the class (or a class between it and
+// Component) overrides; a class derived from it without the macro of its own gets every hook.
+#define SPOKES_COMPONENT(T)                                                                      \
+ public:                                                                                         \
+  static constexpr const char* kTypeName = #T;                                                   \
+  const char* TypeName() const override {                                                        \
+    return #T;                                                                                   \
+  }                                                                                              \
+  uint8_t FrameHooks() const override {                                                          \
+    if (typeid(*this) != typeid(T)) return ::spokes::kEveryFrameHook;                            \
+    using Plain = void (::spokes::Component::*)();                                               \
+    return (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : ::spokes::kFixedUpdateHook) | \
+           (std::is_same_v<decltype(&T::Update), Plain> ? 0 : ::spokes::kUpdateHook) |           \
+           (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : ::spokes::kLateUpdateHook);    \
+  }                                                                                              \
+                                                                                                 \
  private:
+
+// The per-frame hooks, as bits of Component::FrameHooks.
+enum FrameHook : uint8_t {
+  kFixedUpdateHook = 1,
+  kUpdateHook = 2,
+  kLateUpdateHook = 4,
+  kEveryFrameHook = 7,
+};
 
 class Component : public Object {
  public:
   static constexpr const char* kTypeName = "Component";
   virtual const char* TypeName() const { return kTypeName; }
+  // The per-frame hooks the class has (FrameHook bits): the frame loop calls no other. Classes
+  // declared with SPOKES_COMPONENT work it out; any other class is called for all of them.
+  virtual uint8_t FrameHooks() const { return kEveryFrameHook; }
 
   GameObject* gameObject() const { return gameObject_; }
   Transform* transform() const;
@@ -90,6 +113,7 @@ class Component : public Object {
   bool started_ = false;
   bool enabledState_ = false;  // OnEnable has run without a matching OnDisable
   bool queuedForStart_ = false;
+  uint8_t frameHooks_ = 0xff;  // FrameHooks(), asked once (0xff: not yet)
 };
 
 // Base class of game scripts (the engine draws no distinction beyond the name).

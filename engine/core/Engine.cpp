@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Asset.h"
@@ -74,45 +75,78 @@ void Engine::Frame(double realDelta) {
   t.time += t.deltaTime;
 
   // 1
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnInputPoll();
+  ForEachSystem([](EngineSystem& s) { s.OnInputPoll(); });
 
   // 2
-  RunStarts();
+  TimeScripts([&] { RunStarts(); });
   fixedAccumulator_ += t.deltaTime;
   const double step = t.fixedDeltaTime;
   while (t.timeScale > 0 && fixedAccumulator_ + 1e-9 >= step) {
     fixedAccumulator_ -= step;
     t.fixedTime += step;
     t.inFixedStep = true;
-    ForEachLive("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i)
-      systems_[i].system->OnPhysicsStep(static_cast<float>(step));
-    scheduler_.ResumeFixed();
+    TimeScripts([&] {
+      ForEachLive(kFixedUpdateHook, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    });
+    ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(static_cast<float>(step)); });
+    TimeScripts([&] { scheduler_.ResumeFixed(); });
     t.inFixedStep = false;
   }
 
   // 3
-  RunStarts();
-  ForEachLive("Update", [](Component& c) { c.Update(); });
+  TimeScripts([&] {
+    RunStarts();
+    ForEachLive(kUpdateHook, "Update", [](Component& c) { c.Update(); });
+  });
 
   // 4
-  scheduler_.ResumeFrame();
-  scheduler_.RunInvokes(t.time);
-  queue_.Drain();
+  TimeScripts([&] {
+    scheduler_.ResumeFrame();
+    scheduler_.RunInvokes(t.time);
+    queue_.Drain();
+  });
 
   // 5
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnAnimate();
-  ForEachLive("LateUpdate", [](Component& c) { c.LateUpdate(); });
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnLateUpdate();
+  ForEachSystem([](EngineSystem& s) { s.OnAnimate(); });
+  TimeScripts(
+      [&] { ForEachLive(kLateUpdateHook, "LateUpdate", [](Component& c) { c.LateUpdate(); }); });
+  ForEachSystem([](EngineSystem& s) { s.OnLateUpdate(); });
 
   // 6
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnRender();
-  scheduler_.ResumeEndOfFrame();
+  ForEachSystem([](EngineSystem& s) { s.OnRender(); });
+  TimeScripts([&] { scheduler_.ResumeEndOfFrame(); });
   ProcessDestroyQueue();
   scheduler_.RemoveFinished();
   inFrame_ = false;
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnFrameEnd();
+  ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
   ProcessDestroyQueue();  // scene activation may replace scenes
+}
+
+// By index: a system's hook may add a system, which joins the pass under way.
+template <class F>
+void Engine::ForEachSystem(F&& call) {
+  using Clock = std::chrono::steady_clock;
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    if (!profiling_) {
+      call(*systems_[i].system);
+      continue;
+    }
+    const Clock::time_point start = Clock::now();
+    call(*systems_[i].system);
+    systems_[i].seconds += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+}
+
+template <class F>
+void Engine::TimeScripts(F&& run) {
+  if (!profiling_) {
+    run();
+    return;
+  }
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  run();
+  scriptSeconds_ += std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void Engine::RunFrames(int n, double frameDuration) {
@@ -149,11 +183,18 @@ void Engine::RunStarts() {
 }
 
 void Engine::RebuildSnapshot() {
-  snapshot_.clear();
+  fixedUpdates_.clear();
+  updates_.clear();
+  lateUpdates_.clear();
   std::function<void(GameObject&)> walk = [&](GameObject& go) {
     if (!go.activeInHierarchy_) return;
-    for (auto& c : go.components_)
-      if (!dynamic_cast<Transform*>(c.get())) snapshot_.push_back(c.get());
+    for (auto& c : go.components_) {
+      if (c.get() == go.transform_) continue;
+      if (c->frameHooks_ == 0xff) c->frameHooks_ = c->FrameHooks();
+      if (c->frameHooks_ & kFixedUpdateHook) fixedUpdates_.push_back(c.get());
+      if (c->frameHooks_ & kUpdateHook) updates_.push_back(c.get());
+      if (c->frameHooks_ & kLateUpdateHook) lateUpdates_.push_back(c.get());
+    }
     for (Transform* child : go.transform_->children_) walk(*child->gameObject());
   };
   for (Scene* s : loadedScenes())
@@ -162,13 +203,16 @@ void Engine::RebuildSnapshot() {
 }
 
 template <class F>
-void Engine::ForEachLive(const char* hook, F&& call) {
+void Engine::ForEachLive(FrameHook hook, const char* name, F&& call) {
   if (snapshotVersion_ != structureVersion_) RebuildSnapshot();
   // Only the start of a pass rebuilds the snapshot, and nothing in it is freed before phase 6,
   // so components a hook adds or changes simply wait for the next pass.
-  for (Component* c : snapshot_) {
+  const std::vector<Component*>& live = hook == kFixedUpdateHook ? fixedUpdates_
+                                        : hook == kUpdateHook    ? updates_
+                                                                 : lateUpdates_;
+  for (Component* c : live) {
     if (!c->enabledState_ || !c->started_ || c->IsDestroyPending()) continue;
-    RunHook(c, hook, [&] { call(*c); });
+    RunHook(c, name, [&] { call(*c); });
   }
 }
 
@@ -412,6 +456,7 @@ void Engine::FreeGameObject(GameObject& go) {
   Scene* scene = go.scene_;
   if (Transform* p = go.transform_->parent_) std::erase(p->children_, go.transform_);
   go.transform_->parent_ = nullptr;
+  go.transform_->MarkWorldPoseStale();
   std::unique_ptr<GameObject> owned = scene ? scene->Release(go) : nullptr;
   MarkStructureChanged();
   // `owned` frees the object and its components here; every Ref to them now reads as null.
@@ -463,7 +508,9 @@ void Engine::DestroyAll() {
   destroyQueue_.clear();
   startQueue_.clear();
   scheduler_.RemoveFinished();
-  snapshot_.clear();
+  fixedUpdates_.clear();
+  updates_.clear();
+  lateUpdates_.clear();
   MarkStructureChanged();
 }
 

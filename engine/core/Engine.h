@@ -56,6 +56,18 @@ class Engine {
     return nullptr;
   }
 
+  // ---- where frames spend their time (off unless asked: benchmarks) ----
+  // While on, each frame adds the wall time of every system's hooks and of the component passes.
+  void SetProfiling(bool on) { profiling_ = on; }
+  template <class T>
+  double SystemSeconds() const {  // time in T's hooks while profiling
+    for (auto& s : systems_)
+      if (dynamic_cast<T*>(s.system.get())) return s.seconds;
+    return 0;
+  }
+  // Time in components' Start, FixedUpdate, Update and LateUpdate, routines and delayed calls.
+  double scriptSeconds() const { return scriptSeconds_; }
+
   // ---- scenes ----
   Scene& CreateScene(const std::string& name);  // a new empty ordinary scene (loaded, live)
   Scene* activeScene() const { return activeScene_; }
@@ -85,6 +97,9 @@ class Engine {
   void OnComponentAdded(Component& c);
   void RefreshEnabledState(Component& c);
   void MarkStructureChanged() { ++structureVersion_; }
+  // Changes whenever objects, components, parents, sibling order, activation or enabling change:
+  // caches of what the scenes hold compare it to know they are stale.
+  uint64_t structureVersion() const { return structureVersion_; }
   bool inFrame() const { return inFrame_; }
 
   // Frees everything now (tests and shutdown).
@@ -95,7 +110,7 @@ class Engine {
  private:
   void RunStarts();
   template <class F>
-  void ForEachLive(const char* hook, F&& call);
+  void ForEachLive(FrameHook hook, const char* name, F&& call);
   void RebuildSnapshot();
   void ProcessDestroyQueue();
   void DestroyNow(Object* o);
@@ -115,7 +130,12 @@ class Engine {
   struct SystemEntry {
     std::type_index type;
     std::unique_ptr<EngineSystem> system;
+    double seconds = 0;  // in its hooks while profiling
   };
+  template <class F>
+  void ForEachSystem(F&& call);
+  template <class F>
+  void TimeScripts(F&& run);
   std::vector<SystemEntry> systems_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // ordinary scenes in load order
   std::unique_ptr<Scene> persistent_;
@@ -129,10 +149,14 @@ class Engine {
   };
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<Scene*> unloadQueue_;
-  std::vector<Component*> snapshot_;
+  // The live components in hierarchy order, one list per frame hook: each holds only the
+  // components whose class has that hook, so a pass touches nothing else.
+  std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
   uint64_t structureVersion_ = 1;
   uint64_t snapshotVersion_ = 0;
   int constructing_ = 0;
+  bool profiling_ = false;
+  double scriptSeconds_ = 0;
   bool inFrame_ = false;
   bool flushing_ = false;
   Engine* previous_ = nullptr;

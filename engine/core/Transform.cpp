@@ -11,6 +11,13 @@ namespace spokes {
 
 void Transform::Touch() {
   ++version_;
+  MarkWorldPoseStale();
+}
+
+void Transform::MarkWorldPoseStale() {
+  if (worldPoseStale_) return;
+  worldPoseStale_ = true;
+  for (Transform* c : children_) c->MarkWorldPoseStale();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -33,13 +40,22 @@ void Transform::SetLocalEulerAngles(const Vector3& e) {
 }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (worldPoseStale_) {
+    // The parent's pose first: it keeps every transform above a fresh one fresh as well.
+    if (parent_) parent_->rotation();
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    worldRotation_ =
+        parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    worldPoseStale_ = false;
+  }
+  return worldPosition_;
 }
 void Transform::SetPosition(const Vector3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (worldPoseStale_) position();  // works out both
+  return worldRotation_;
 }
 void Transform::SetRotation(const Quaternion& q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);

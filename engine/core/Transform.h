@@ -63,6 +63,10 @@ class Transform : public Component {
   friend class Engine;
   friend class Scene;
   void Touch();
+  // Marks the memoised world pose of this transform and of everything below it as out of date.
+  // Stops at a transform already marked: everything below a marked one is marked too, because
+  // a world pose is only worked out after the poses above it (see position() and rotation()).
+  void MarkWorldPoseStale();
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
@@ -70,6 +74,12 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
+  // World position and rotation as last worked out, through the same steps as walking up the
+  // parents each time (so the values are the same to the bit); the pose code asks for them many
+  // times per frame down long chains of bones.
+  mutable Vector3 worldPosition_{0, 0, 0};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable bool worldPoseStale_ = true;
 };
 
 }  // namespace spokes

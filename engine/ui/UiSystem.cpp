@@ -3,7 +3,6 @@
 #include "engine/render/Screen.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -19,34 +18,30 @@
 namespace spokes {
 namespace {
 
-// Showing objects of a canvas, parents before children, siblings in order.
-void Walk(GameObject& go, const std::function<void(GameObject&)>& visit) {
-  if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
-  visit(go);
-  for (Transform* child : go.transform()->children()) Walk(*child->gameObject(), visit);
-}
-
 // Puts each UI object's Transform where its layout places it: a canvas is scaled by its scale
 // factor at the origin, every element sits at its pivot in its parent's units. World positions
-// of UI objects then are window pixels from the bottom-left corner, y up.
-void SyncTransforms(GameObject& go, const RectGeometry& parent, bool isRoot, float scaleFactor) {
-  if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
-  const auto* rt = go.GetComponent<RectTransform>();
-  if (!rt && !isRoot) return;
-  Transform* t = go.transform();
-  RectGeometry geometry = parent;
-  if (isRoot) {
-    const Vector3 scale{scaleFactor, scaleFactor, 1};
-    if (t->localPosition() != Vector3(0)) t->SetLocalPosition(Vector3(0));
-    if (t->localScale() != scale) t->SetLocalScale(scale);
-  } else {
-    const RectLayout layout = rt->layout();
+// of UI objects then are window pixels from the bottom-left corner, y up. Nodes come parents
+// first, so each one's parent geometry is known when it is reached.
+void SyncTransforms(const UiCanvasTree& tree, const RectGeometry& screen, float scaleFactor,
+                    std::vector<RectGeometry>& geometry) {
+  geometry.assign(tree.nodes.size(), screen);
+  for (size_t i = 0; i < tree.nodes.size(); ++i) {
+    const UiNode& node = tree.nodes[i];
+    if (!node.laidOut) continue;
+    Transform* t = node.object->transform();
+    if (node.parent < 0) {
+      const Vector3 scale{scaleFactor, scaleFactor, 1};
+      if (t->localPosition() != Vector3(0)) t->SetLocalPosition(Vector3(0));
+      if (t->localScale() != scale) t->SetLocalScale(scale);
+      continue;
+    }
+    const RectGeometry& parent = geometry[static_cast<size_t>(node.parent)];
+    const RectLayout layout = node.rect->layout();
     const Vector2 p = parent.ChildPivot(layout);
     const Vector3 local{p.x, p.y, t->localPosition().z};
     if (t->localPosition() != local) t->SetLocalPosition(local);
-    geometry = parent.Child(layout);
+    geometry[i] = parent.Child(layout);
   }
-  for (Transform* child : t->children()) SyncTransforms(*child->gameObject(), geometry, false, 1);
 }
 
 }  // namespace
@@ -70,24 +65,31 @@ void UiSystem::CancelPointer(int id) {
   injected_.push_back({id, {0, 0}, false, true});
 }
 
+std::vector<const UiCanvasTree*> UiSystem::TreesInDrawOrder() const {
+  std::vector<const UiCanvasTree*> trees;
+  const Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return trees;
+  for (const UiCanvasTree& tree : trees_.Trees(*engine))
+    if (tree.canvas->isActiveAndEnabled()) trees.push_back(&tree);
+  // sortingOrder is a plain field that may change any frame, so the order is sorted every time.
+  std::stable_sort(trees.begin(), trees.end(), [](const UiCanvasTree* a, const UiCanvasTree* b) {
+    return a->canvas->sortingOrder < b->canvas->sortingOrder;
+  });
+  return trees;
+}
+
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  for (const UiCanvasTree* tree : TreesInDrawOrder()) canvases.push_back(tree->canvas);
   return canvases;
 }
 
 std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
   std::vector<Graphic*> graphics;
-  for (Canvas* canvas : CanvasesInDrawOrder()) {
-    Walk(*canvas->gameObject(), [&](GameObject& go) {
-      for (Graphic* g : go.GetComponents<Graphic>())
+  for (const UiCanvasTree* tree : TreesInDrawOrder())
+    for (const UiNode& node : tree->nodes)
+      for (Graphic* g : node.graphics)
         if (g->isActiveAndEnabled()) graphics.push_back(g);
-    });
-  }
   return graphics;
 }
 
@@ -99,15 +101,16 @@ Graphic* UiSystem::Raycast(Vector2 screen) const {
 }
 
 void UiSystem::RefreshLayout() {
-  for (Canvas* canvas : CanvasesInDrawOrder()) {
-    Walk(*canvas->gameObject(), [](GameObject& go) {
-      for (GridLayoutGroup* grid : go.GetComponents<GridLayoutGroup>())
+  // Nothing below changes what the trees hold (no game code runs), so they stay valid throughout.
+  for (const UiCanvasTree* tree : TreesInDrawOrder()) {
+    for (const UiNode& node : tree->nodes) {
+      for (GridLayoutGroup* grid : node.grids)
         if (grid->isActiveAndEnabled()) grid->SetLayout();
-      for (Slider* slider : go.GetComponents<Slider>()) slider->UpdateVisuals();
-      for (Selectable* s : go.GetComponents<Selectable>()) s->RefreshTint();
-    });
-    const float scale = canvas->scaleFactor();
-    SyncTransforms(*canvas->gameObject(), RectGeometry::Screen(screenSize_, scale), true, scale);
+      for (Slider* slider : node.sliders) slider->UpdateVisuals();
+      for (Selectable* s : node.selectables) s->RefreshTint();
+    }
+    const float scale = tree->canvas->scaleFactor();
+    SyncTransforms(*tree, RectGeometry::Screen(screenSize_, scale), scale, geometry_);
   }
 }
 
@@ -156,7 +159,8 @@ void UiSystem::Draw() {
 
 void UiSystem::OnRender() {
   RefreshLayout();  // presses this frame changed tints; handlers may have shown panels
-  Draw();
+  // Without a renderer taking the overlay (headless runs) the triangles would only be dropped.
+  if (Draw2D::capturing()) Draw();
 }
 
 }  // namespace spokes

@@ -10,7 +10,9 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/math/MathTypes.h"
 #include "engine/ui/PointerDispatcher.h"
+#include "engine/ui/RectGeometry.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiTreeCache.h"
 
 namespace spokes {
 
@@ -36,6 +38,7 @@ class UiSystem : public EngineSystem {
   void CancelPointer(int id);
 
   void OnLateUpdate() override;
+  // Lays out again and, when a renderer takes the 2D overlay this frame, draws.
   void OnRender() override;
 
   // Root canvases that are showing, in draw order.
@@ -51,6 +54,9 @@ class UiSystem : public EngineSystem {
   void ProcessPointers();  // the pointer events of this frame
   void Draw();             // submits every graphic to the 2D overlay
 
+  // How many times the canvases' trees were walked afresh (they are kept while nothing changes).
+  uint64_t treeRebuilds() const { return trees_.rebuilds(); }
+
  private:
   Vector2 screenSize_{1280, 720};
   bool followScreen_ = true;
@@ -58,7 +64,12 @@ class UiSystem : public EngineSystem {
   std::deque<PointerSample> injected_;
   PointerDispatcher dispatcher_;
   std::vector<int> fromSource_;  // pointers the live source holds down
+  // Root canvases that show, lowest sortingOrder first (hierarchy order among equals).
+  std::vector<const UiCanvasTree*> TreesInDrawOrder() const;
+
   UiMesh scratch_;
+  mutable UiTreeCache trees_;
+  std::vector<RectGeometry> geometry_;  // per node of the canvas being laid out
 };
 
 }  // namespace spokes
