@@ -12,6 +12,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/LitPrograms.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -41,7 +42,8 @@ Vector3 Rgb(Color c, float k = 1) {
 }  // namespace
 
 struct Renderer::Impl {
-  std::unique_ptr<Shader> lit, depth, sky, billboard, edgeFilter;
+  LitPrograms lit;
+  std::unique_ptr<Shader> depth, sky, billboard, edgeFilter;
   std::unique_ptr<OverlayRenderer> overlay;
   WindowFrame window;  // the window's framebuffer: the finished frame and the UI go there
   // The 3D scene when it is not drawn straight into the window: scaled below the window's size
@@ -129,11 +131,17 @@ struct Renderer::Impl {
     for (const MeshBatch& b : batches) DrawBatch(b, stats);
   }
 
-  // Draws lit batches with the lit program in use; shadows: whether the sun's maps are on.
-  void DrawLit(const std::vector<MeshBatch>& batches, bool shadows, RenderStats& stats) const {
+  // Draws lit batches: those that receive shadows with `shadowed` (nullptr: none do), the
+  // others with `plain`.
+  void DrawLit(const std::vector<MeshBatch>& batches, const Shader* shadowed, const Shader* plain,
+               RenderStats& stats) const {
+    const Shader* inUse = nullptr;
     for (const MeshBatch& b : batches) {
-      lit->Set("uShadows", shadows && b.receiveShadows ? 1 : 0);
-      lit->Set("uColor", b.material ? b.material->color : Color::White());
+      const Shader* program = b.receiveShadows && shadowed ? shadowed : plain;
+      if (!program) continue;
+      if (program != inUse) program->Use();
+      inUse = program;
+      program->Set("uColor", b.material ? b.material->color : Color::White());
       glFrontFace(b.mirrored ? GL_CCW : GL_CW);
       DrawBatch(b, stats);
     }
@@ -166,8 +174,10 @@ struct Renderer::Impl {
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   auto impl = std::make_unique<Impl>();
   namespace S = ShaderSources;
-  impl->lit = Shader::Create("lit", S::kLitVertex, S::kLitFragment, error);
-  if (!impl->lit) return nullptr;
+  if (!impl->lit.Get(0, 1)) {
+    error = "shader lit: see the log";
+    return nullptr;
+  }
   impl->depth = Shader::Create("depth", S::kDepthVertex, S::kDepthFragment, error);
   if (!impl->depth) return nullptr;
   impl->sky = Shader::Create("sky", S::kSkyVertex, S::kSkyFragment, error);
@@ -299,32 +309,40 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  r.lit->Use();
-  r.lit->Set("uViewProjection", viewProjection);
-  r.lit->Set("uToLight", toLight);
-  r.lit->Set("uLightColor", lightColor);
-  r.lit->Set("uAmbient", Rgb(f.environment.ambientLight));
-  r.SetFog(*r.lit, f);
+  // Receivers of shadows get the program of this shadow set-up, the others the plain one.
+  const Shader* plain = r.lit.Get(0, 1);
+  const Shader* shadowed =
+      shadows ? r.lit.Get(nearShadows ? 2 : 1, quality.shadowFilterTaps) : nullptr;
   // Where each map lies in the shadow texture: scale and offset of its coordinates.
   const float column = 1.0f / static_cast<float>(mapColumns);
-  r.lit->Set("uShadowMap", kShadowUnit);
-  r.lit->Set("uShadowRegion", Vector4(column, 1, 0, 0));
-  r.lit->Set("uShadowRegionNear", Vector4(column, 1, column, 0));
-  r.lit->Set("uShadowTexel",
-             Vector2(column, 1) / static_cast<float>(std::max(quality.shadowMapSize, 1)));
-  r.lit->Set("uLightViewProjection", fit.viewProjection);
-  r.lit->Set("uNormalOffset", fit.texelSize);
-  r.lit->Set("uShadowTaps", quality.shadowFilterTaps);
-  float shadowDistance = std::min(quality.shadowDistance, cam.farClipPlane);
-  r.lit->Set("uShadowDistance", std::max(shadowDistance, 1e-3f));
-  r.lit->Set("uLightViewProjectionNear", nearFit.viewProjection);
-  r.lit->Set("uNormalOffsetNear", nearFit.texelSize);
-  r.lit->Set("uShadowNearDistance", nearShadows ? quality.shadowNearDistance : 0.0f);
+  const float shadowDistance = std::min(quality.shadowDistance, cam.farClipPlane);
+  for (const Shader* program : {shadowed, plain}) {
+    if (!program) continue;
+    const Shader& p = *program;
+    p.Use();
+    p.Set("uViewProjection", viewProjection);
+    p.Set("uToLight", toLight);
+    p.Set("uLightColor", lightColor);
+    p.Set("uAmbient", Rgb(f.environment.ambientLight));
+    r.SetFog(p, f);
+    if (program == plain) continue;
+    p.Set("uShadowMap", kShadowUnit);
+    p.Set("uShadowRegion", Vector4(column, 1, 0, 0));
+    p.Set("uShadowRegionNear", Vector4(column, 1, column, 0));
+    p.Set("uShadowTexel",
+          Vector2(column, 1) / static_cast<float>(std::max(quality.shadowMapSize, 1)));
+    p.Set("uLightViewProjection", fit.viewProjection);
+    p.Set("uNormalOffset", fit.texelSize);
+    p.Set("uShadowDistance", std::max(shadowDistance, 1e-3f));
+    p.Set("uLightViewProjectionNear", nearFit.viewProjection);
+    p.Set("uNormalOffsetNear", nearFit.texelSize);
+    p.Set("uShadowNearDistance", std::max(quality.shadowNearDistance, 1e-3f));
+  }
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? r.shadow.depthTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
   const bool counting = r.BeginSampleCount();
-  if (instances) r.DrawLit(plan.opaque, shadows, stats_);
+  if (instances) r.DrawLit(plan.opaque, shadowed, plain, stats_);
   r.timer.Lap(RenderPass::Opaque, stats_);
 
   // 3. Sky, only where nothing was drawn (the far plane passes LEQUAL).
@@ -354,8 +372,7 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    r.lit->Use();
-    r.DrawLit(plan.blended, shadows, stats_);
+    r.DrawLit(plan.blended, shadowed, plain, stats_);
   }
   if (counting) glEndQuery(GL_SAMPLES_PASSED);
   stats_.shadedSamples = r.shadedSamples;
