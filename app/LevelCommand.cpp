@@ -40,6 +40,7 @@ std::string OutcomeLine(const LevelOutcome& o) {
   line += ", \"reason\": " + (o.reason >= 0 ? std::to_string(o.reason) : std::string("null"));
   line += ", \"coinsEarned\": " + std::to_string(o.coinsEarned);
   line += ", \"unlocked\": " + (o.unlocked ? std::to_string(*o.unlocked) : std::string("null"));
+  if (o.place) line += ", \"place\": " + std::to_string(*o.place);
   if (o.autopilot) {
     line += ", \"autopilot\": {\"ridingSeconds\": " + Number(o.autopilot->ridingSeconds);
     line += ", \"nodesReached\": " + std::to_string(o.autopilot->nodesReached);

@@ -12,6 +12,8 @@
 #include "engine/scene/SceneManager.h"
 #include "gameplay/GameRules.h"
 #include "gameplay/SessionScriptPlayer.h"
+#include "gameplay/racing/PositionManager.h"
+#include "gameplay/racing/VehicleInfo.h"
 #include "menus/SceneLoader.h"
 #include "riding/ai/AIDriver.h"
 #include "riding/ai/AIPath.h"
@@ -32,6 +34,26 @@ Transform* RacingLineStart() {
   for (AIPath* path : FindObjectsOfType<AIPath>(true))
     if (path->gameObject()->name == "RacingLine") return path->firstNode.get();
   return nullptr;
+}
+
+// The player's place in the standings as they stand now (they rank once a frame, a frame late):
+// one more than the riders ahead of the player. None without standings or a player in them.
+std::optional<int> PlayerPlace() {
+  PositionManager* standings = PositionManager::instance.get();
+  if (!standings || !standings->gameObject()->activeInHierarchy()) return std::nullopt;
+  auto progressOf = [](const VehicleInfo& v) {
+    return PositionManager::Progress(v.lapNo, v.triggerCount, v.distanceToNextTrigger);
+  };
+  const VehicleInfo* player = nullptr;
+  for (const BicyclePos& entry : standings->listOfBicycles)
+    if (entry.vehicleInfo && entry.vehicleInfo->isPlayerCar) player = entry.vehicleInfo.get();
+  if (!player) return std::nullopt;
+  int place = 1;
+  for (const BicyclePos& entry : standings->listOfBicycles)
+    if (entry.vehicleInfo && entry.vehicleInfo.get() != player &&
+        progressOf(*entry.vehicleInfo) > progressOf(*player))
+      ++place;
+  return place;
 }
 }  // namespace
 
@@ -92,6 +114,10 @@ double LevelRun::gameTime() const {
 
 void LevelRun::Frame() {
   engine_->Frame(kFrameDuration);
+  if (GameManager* gm = manager(); gm && gm->isGameOver && endedAt_ < 0) {
+    endedAt_ = gameTime();
+    place_ = PlayerPlace();
+  }
   if (autopilot_) DriveAutopilot();
 }
 
@@ -110,7 +136,6 @@ void LevelRun::DriveAutopilot() {
   }
   const bool riding = Shown(gm->gameplayPanel) && !gm->isGameOver && !Shown(gm->pausePanel);
   if (riding && releasedAt_ < 0) releasedAt_ = gameTime();
-  if (gm->isGameOver && endedAt_ < 0) endedAt_ = gameTime();
   if (driver_->enabled() != riding) driver_->SetEnabled(riding);
 }
 
@@ -161,6 +186,7 @@ LevelOutcome LevelRun::Outcome() const {
     o.reason = gm->failReason;
   }
   o.coinsEarned = gm->coinsEarned;
+  o.place = place_;
   if (driver_) {
     AutopilotReport a;
     a.nodesReached = driver_->nodesReached;

@@ -45,6 +45,8 @@ struct LevelOutcome {
   int coinsEarned = 0;
   std::optional<int> unlocked;               // the mode's unlock value after the ride; none in Free
   std::optional<AutopilotReport> autopilot;  // rides with the autopilot only
+  // A race's end: the player's place in the standings when it ended (1 when the player won).
+  std::optional<int> place;
 };
 
 // Stores mode, level and bicycle as the menus do and asks a loading panel over the loaded scenes
@@ -91,6 +93,7 @@ class LevelRun {
   bool autopilot_ = false;
   Ref<AIDriver> driver_;
   double releasedAt_ = -1, endedAt_ = -1;  // game time since Open
+  std::optional<int> place_;               // the player's place when a race ended
   int mode_ = 0;
 };
 

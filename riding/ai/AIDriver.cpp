@@ -95,15 +95,21 @@ void AIDriver::OnEnable() {
 }
 
 void AIDriver::OnDisable() {
-  if (DrivingControls* c = Controls()) c->SetDriving(0, 0, 0);
+  if (DrivingControls* c = Controls()) Release(*c);
   wantedSpeed_ = 0;
+}
+
+void AIDriver::Release(DrivingControls& controls) {
+  if (!driving_) return;
+  controls.SetDriving(0, 0, 0);
+  driving_ = false;
 }
 
 void AIDriver::FixedUpdate() {
   DrivingControls* controls = Controls();
   if (!controls) return;
-  if (!nextNode_) {
-    controls->SetDriving(0, 0, 0);
+  if (!nextNode_) {  // never given one, or told to stop
+    Release(*controls);
     return;
   }
   const Vector3 position = controls->DrivingPosition();
@@ -125,8 +131,8 @@ void AIDriver::FixedUpdate() {
     if (!near && !crossed && !behind) break;
     Reached(node);
   }
-  if (!nextNode_) {
-    controls->SetDriving(0, 0, 0);
+  if (!nextNode_) {  // the end of an open chain
+    Release(*controls);
     return;
   }
 
@@ -142,6 +148,7 @@ void AIDriver::FixedUpdate() {
   else if (speed > wantedSpeed_ + 0.3f)
     brake = std::clamp(speed - wantedSpeed_, 0.0f, 1.0f);
   controls->SetDriving(throttle, brake, steer);
+  driving_ = true;
   WatchProgress(*controls, position);
 }
 
@@ -186,7 +193,7 @@ void AIDriver::Resync(const Vector3& position) {
 float AIDriver::NodeLimit(Transform* t) const {
   AINode* node = NodeOf(t);
   float limit = topSpeed;
-  if (node && node->speed > 0) limit = node->speed;
+  if (node && node->speed > 0) limit = node->speed * pace;
   if (node && node->braking && node->speed <= 0) limit = std::min(limit, brakingSpeed);
   Transform* before = node ? node->previousNode.get() : nullptr;
   Transform* after = node ? node->nextNode.get() : nullptr;
@@ -293,6 +300,7 @@ void AIDriver::Recover(DrivingControls& controls) {
 void AIDriver::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);
   v.Field("topSpeed", topSpeed);
+  v.Field("pace", pace);
   v.Field("grip", grip);
   v.Field("deceleration", deceleration);
   v.Field("brakingSpeed", brakingSpeed);

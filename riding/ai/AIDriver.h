@@ -4,7 +4,8 @@
 // ahead along the chain and slows in time for braking nodes, for the speed a node asks and for
 // turns tighter than its grip allows; it steers round a rider close in front; and when it has
 // made no progress for a few seconds, or lies fallen, it puts its vehicle back at the last node it
-// passed, facing the next. Disabled, it lets go of the controls.
+// passed, facing the next. Until it has a node it leaves the controls alone; disabled, or at the
+// end of an open chain, it lets go of them once.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +21,7 @@ class AIDriver : public Behaviour {
  public:
   // ---- configuration ----
   float topSpeed = 9;          // m/s where the path asks for nothing slower
+  float pace = 1;              // this rider's share of the speeds the path's nodes ask
   float grip = 0.45f;          // sideways acceleration in g the driver trusts in a turn
   float deceleration = 3;      // m/s² it reckons on when slowing for what lies ahead
   float brakingSpeed = 5;      // m/s at a braking node that asks no speed of its own
@@ -36,7 +38,8 @@ class AIDriver : public Behaviour {
   int laps = 0;        // times it came back to the node it was first given
   int recoveries = 0;  // times it was put back after being stuck or fallen
 
-  // The node to head for; with none the driver lets go.
+  // The node to head for; with none the driver lets go once if it was driving, and otherwise
+  // leaves the controls alone.
   void SetNextNode(Transform* node);
   Transform* nextNode() const { return nextNode_.get(); }
   Transform* lastNode() const { return lastNode_.get(); }
@@ -60,11 +63,13 @@ class AIDriver : public Behaviour {
   Vector3 Avoid(const Vector3& position, const Vector3& forward, const Vector3& aim) const;
   void WatchProgress(DrivingControls& controls, const Vector3& position);
   void Recover(DrivingControls& controls);
+  void Release(DrivingControls& controls);  // lets go of the controls, once until it drives again
 
   Ref<Transform> nextNode_, lastNode_, firstNode_;
   Vector3 startPosition_{0, 0, 0}, startForward_{0, 0, 1};
   Vector3 lastPosition_{0, 0, 0};
   bool hasLastPosition_ = false;
+  bool driving_ = false;  // it has set the controls since it last let go
   float wantedSpeed_ = 0;
   float bestDistance_ = 0;  // closest it has come to nextNode
   float sinceProgress_ = 0, sinceUpright_ = 0;

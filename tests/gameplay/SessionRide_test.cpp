@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "core/Data_Container.h"
 #include "core/GameMode.h"
@@ -29,6 +32,7 @@
 #include "menus/SceneLoader.h"
 #include "riding/camera/BicycleCamera.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/TempContent.h"
 
 using namespace spokes;
 
@@ -299,6 +303,15 @@ TEST_F(SessionRide, FreeRideHidesTheHealthAndNitroBars) {
 }
 
 TEST_F(SessionRide, ARaceWithoutComputerRidersRunsThePlayerAloneWithTheLapTriggersOn) {
+  // Level 1 from a copy of the content whose recipe lists no computer riders.
+  test::TempContent content;
+  std::filesystem::copy(
+      std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content.root(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const auto recipe = content.root() / "levels" / "Level1.json";
+  nlohmann::json level = nlohmann::json::parse(std::ifstream(recipe));
+  level["track"]["riders"] = nlohmann::json::array();
+  std::ofstream(recipe) << level.dump(1);
   Open(GameMode::OffroadRacing, 1);
   ASSERT_TRUE(RunUntil([&] { return Riding(); }, 40));
   GameManager& gm = Manager();
@@ -309,6 +322,7 @@ TEST_F(SessionRide, ARaceWithoutComputerRidersRunsThePlayerAloneWithTheLapTrigge
   EXPECT_TRUE(gm.trackInfo->lapCheckPoints->activeInHierarchy());
   run->RunSeconds(3);
   EXPECT_GT(run->Sample().speed, 1.0f);
+  run.reset();  // before its content goes
 }
 
 // A stored level or bicycle that the scene does not list is named in the log; the scene stays up

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the computer riders' bicycles content/resources/AI/Bicycle0..3.json from the player's
 bicycles content/resources/Bicycles/Bicycle0..3.json: the same parts and rider, on one body with
-MotorbikePhysics instead of the player's jointed wheels. Run it again after changing a player's
+MotorbikePhysics instead of the player's jointed wheels, driven by an AIDriver. Each class comes
+at three paces (the share of the path's speeds its driver rides at): Bicycle<i> at the line's
+own speeds, Bicycle<i>Steady slower and Bicycle<i>Quick faster; a level's "riders" list mixes them. Run it again after changing a player's
 bicycle; the per-class tuning below is what the headless comparison (bench/motorbike_bench.cpp)
 measured against the player's bicycles.
 
@@ -9,7 +11,8 @@ Layout of an AI bicycle (what each child is):
   root        Rigidbody, BoxColliders (the frame's box, solid, meets the track's trigger volumes,
               and one over each wheel),
               MotorbikePhysics (ray-cast wheels, drive, brakes, steering, upright hold),
-              VehicleInfo (race standing), AiCycleController (finish and mud)
+              VehicleInfo (race standing), AiCycleController (finish and mud),
+              AIDriver (follows its path once the race set-up gives it a node)
   Body        first child, MotorbikePhysics.leanBody: every drawn part; leans into turns
     FrontWheelPivot / FrontWheelMesh   steers / rolls (wheels[0].steerPivot / .spin)
     RearWheel                          rolls (wheels[1].spin)
@@ -44,6 +47,9 @@ TUNING = {
     3: {"acceleration": 5.7, "brakeDeceleration": 8.5},
 }
 
+# Rider paces: template name suffix -> share of the path's speeds.
+PACES = {"": 1.0, "Steady": 0.9, "Quick": 1.08}
+
 
 def find(obj, object_id, offset=(0.0, 0.0, 0.0)):
     """The object with this id and its position in the root's axes (parents are not rotated)."""
@@ -75,7 +81,7 @@ def wheel_of(bike, object_id):
             round(position[2], 4)], radius
 
 
-def make(index):
+def make(index, pace):
     with open(os.path.join(SOURCE, f"Bicycle{index}.json")) as f:
         bike = json.load(f)["objects"][0]
     controller = component(bike, "BicycleController")["fields"]
@@ -146,6 +152,8 @@ def make(index):
              "fields": {"isPlayerCar": False, "crown": {"ref": "crown"}, "positionText": {"ref": "place"}}},
             {"type": "AiCycleController",
              "fields": {"MudMatTyreMaterial": "TyreMud", "mudParticle": {"ref": "mudSplash"}}},
+            # Leaves the controls alone until the race set-up gives it its path's first node.
+            {"type": "AIDriver", "fields": {"topSpeed": controller["topSpeed"], "pace": pace}},
         ],
         "children": [{"name": "Body", "id": "leanBody", "components": [], "children": body_children}]
                     + ([mud] if mud else []),
@@ -156,11 +164,12 @@ def make(index):
 def main():
     os.makedirs(TARGET, exist_ok=True)
     for index in range(4):
-        path = os.path.join(TARGET, f"Bicycle{index}.json")
-        with open(path, "w") as f:
-            json.dump(make(index), f, indent=1)
-            f.write("\n")
-        print("wrote", os.path.relpath(path, ROOT))
+        for suffix, pace in PACES.items():
+            path = os.path.join(TARGET, f"Bicycle{index}{suffix}.json")
+            with open(path, "w") as f:
+                json.dump(make(index, pace), f, indent=1)
+                f.write("\n")
+            print("wrote", os.path.relpath(path, ROOT))
     return 0
 
 

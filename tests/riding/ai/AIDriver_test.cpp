@@ -133,6 +133,76 @@ TEST_F(DriverTest, ReachesEachNodeInTurnAndGoesRoundTheClosedChainAgain) {
   EXPECT_EQ(driver->recoveries, 0);
 }
 
+TEST_F(DriverTest, WithoutANodeLeavesTheControlsToWhoeverElseDrives) {
+  std::vector<AINode*> nodes = Chain(Circle(10, 30));
+  GameObject* go = GameObject::Create("Rider");
+  TestVehicle* vehicle = go->AddComponent<TestVehicle>();
+  vehicle->Place({-6, 0, -2}, {1, 0, 0});
+  AIDriver* driver = go->AddComponent<AIDriver>();
+  // Something else (a test, a player's hand) works the controls of a vehicle whose driver has no
+  // node yet: the driver neither fights it every step nor when it is switched off.
+  vehicle->SetDriving(0.7f, 0, 0.3f);
+  Run(1);
+  driver->SetEnabled(false);
+  driver->SetEnabled(true);
+  Run(1);
+  EXPECT_EQ(vehicle->throttle, 0.7f);
+  EXPECT_EQ(vehicle->steer, 0.3f);
+
+  // Given a node it drives; told to stop it lets go once and then leaves the controls alone.
+  driver->SetNextNode(nodes[1]->transform());
+  Run(1);
+  EXPECT_EQ(vehicle->throttle, 1);
+  driver->SetNextNode(nullptr);
+  Run(0.1);
+  EXPECT_EQ(vehicle->throttle, 0);
+  EXPECT_EQ(vehicle->steer, 0);
+  vehicle->SetDriving(0.5f, 0, -0.2f);
+  Run(1);
+  driver->SetEnabled(false);
+  EXPECT_EQ(vehicle->throttle, 0.5f);
+  EXPECT_EQ(vehicle->steer, -0.2f);
+}
+
+// A rider's pace scales the speed the path's nodes ask for; without a node speed its own top
+// speed holds.
+struct PaceCase {
+  const char* what;
+  float nodeSpeed;  // 0: the nodes ask nothing
+  float pace;
+  float expected;  // m/s along the straight
+};
+
+class DriverPace : public DriverTest, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(DriverPace, ScalesWhatTheNodesAsk) {
+  const PaceCase& c = GetParam();
+  std::vector<Vector3> points;
+  for (int k = 0; k < 12; ++k) points.push_back({0, 0, 20.0f * k});
+  points.push_back({300, 0, 100});
+  std::vector<AINode*> nodes = Chain(points);
+  for (AINode* node : nodes) node->speed = c.nodeSpeed;
+  AIDriver* driver = Rider("Rider", {0, 0, -10}, {0, 0, 1}, nodes[0]);
+  driver->topSpeed = 10;
+  driver->pace = c.pace;
+  float atNode = -1;
+  Run(30, [&] {
+    if (atNode < 0 && driver->lastNode() == nodes[7]->transform()) atNode = VehicleOf(driver).speed;
+  });
+  ASSERT_GE(atNode, 0) << "never reached node 8";
+  EXPECT_NEAR(atNode, c.expected, 0.8f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, DriverPace,
+    ::testing::Values(PaceCase{"the nodes' own speed", 8, 1, 8},
+                      PaceCase{"a slower rider", 8, 0.75f, 6},
+                      PaceCase{"a faster rider", 6, 1.25f, 7.5f},
+                      PaceCase{"no node speed: the top speed, whatever the pace", 0, 0.5f, 10}),
+    [](const ::testing::TestParamInfo<PaceCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
 // How fast the vehicle goes as it passes a marked node, and how fast it went 40 m before.
 struct SlowingCase {
   const char* what;

@@ -2,7 +2,8 @@
 // through the real "GamePlay" scene and its loader, and must finish within the level's time
 // limit: a level that is added is ridden here without a line of test code. The free ride has no
 // finish; there the autopilot must go once round all of its lines (the whole racing line) within
-// the level's time.
+// the level's time. A race must end within the limit with the player placed: won (first past
+// the finish) or lost to a computer rider who got there first ("You Lose"), never timed out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +105,18 @@ TEST_P(AutopilotLevels, CompletesTheLevelWithinItsTimeLimit) {
   if (ride.mode == GameMode::Free) {
     EXPECT_GE(a.laps, 1) << "the autopilot did not get round the free ride's lines ("
                          << a.nodesReached << " nodes reached)";
+  } else if (ride.mode == GameMode::OffroadRacing) {
+    constexpr int kLostToAComputerRider = 2;
+    ASSERT_TRUE(o.outcome == "complete" ||
+                (o.outcome == "fail" && o.reason == kLostToAComputerRider))
+        << "the race did not end in a win or a loss: outcome " << o.outcome << ", reason "
+        << o.reason << " after " << a.ridingSeconds << " s riding";
+    ASSERT_TRUE(o.place) << "the race ended without the player in the standings";
+    std::cout << "[ autopilot ] " << ride.recipe << " race: place " << *o.place << "\n";
+    if (o.outcome == "complete")
+      EXPECT_EQ(*o.place, 1) << "won the race from behind";
+    else
+      EXPECT_GT(*o.place, 1) << "lost the race while leading it";
   } else {
     EXPECT_EQ(o.outcome, "complete") << "reason " << o.reason << " after " << a.ridingSeconds
                                      << " s riding, " << a.nodesReached << " nodes reached";
