@@ -5,12 +5,15 @@
 // first frame after). Besides wall-clock figures the frame benchmark reports what load on a shared
 // machine does not change: the process's CPU time per frame (every driver thread included) and
 // the renderer's counts of draw calls and triangles, for the whole frame and the shadow passes,
-// and of the samples the scene's passes shaded.
+// and of the samples the scene's passes shaded. After the measured frames, a further 120 are drawn
+// with the renderer waiting for each pass to finish, which gives each pass's time (`ms_<pass>`;
+// those frames are not in the fps figure, the waits slow them down).
 // SPOKES_GAMEPLAY_SHOT=file saves the last frame of each quality as file.q<N>.png.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -98,6 +101,21 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
       state.counters["shadow_tris"] = stats.shadowTriangles;
       state.counters["culled"] = stats.culled;
       state.counters["shaded_samples"] = stats.shadedSamples;
+    }
+    if (render) {
+      constexpr int kTimedFrames = 120;
+      render->renderer().SetPassTiming(true);
+      std::array<double, kRenderPassCount> passTotals{};
+      for (int i = 0; i < kTimedFrames; ++i) {
+        engine.Frame(1.0 / 60);
+        const auto& ms = render->stats().passMilliseconds;
+        for (size_t p = 0; p < kRenderPassCount; ++p) passTotals[p] += ms[p];
+      }
+      render->renderer().SetPassTiming(false);
+      for (size_t p = 0; p < kRenderPassCount; ++p) {
+        state.counters[std::string("ms_") + RenderPassName(static_cast<RenderPass>(p))] =
+            passTotals[p] / kTimedFrames;
+      }
     }
     if (const char* shot = std::getenv("SPOKES_GAMEPLAY_SHOT")) {
       std::string file = std::string(shot) + ".q" + std::to_string(state.range(0)) + ".png";

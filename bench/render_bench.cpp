@@ -1,11 +1,13 @@
 // Frame time of the windowed game on the machine's GL driver (Mesa's llvmpipe without a GPU):
 // a level-sized scene (ground, trees, ramps, coins, two bicycles, rain, a label, fog) drawn at
 // 1280x720 through the real render system. Runs on SDL's offscreen driver when there is no
-// display. SPOKES_RENDER_SHOT=file.png saves the last frame of each run for a look.
+// display. SPOKES_RENDER_SHOT=file.png saves the last frame of each run for a look. The `ms_<pass>`
+// counters come from further frames drawn with the renderer waiting for each pass to finish.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -236,9 +238,23 @@ void Frame(benchmark::State& state, int quality) {
   // which stays comparable when other programs compete for the cores.
   state.counters["cpu_ms_all_threads"] =
       (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
-  const RenderStats& stats = engine.GetSystem<RenderSystem>()->stats();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // Then each pass's time, over frames whose passes are waited for one by one.
+  auto* render = engine.GetSystem<RenderSystem>();
+  constexpr int kTimedFrames = 60;
+  render->renderer().SetPassTiming(true);
+  std::array<double, kRenderPassCount> passTotals{};
+  for (int i = 0; i < kTimedFrames; ++i) {
+    engine.Frame(1.0 / 60);
+    for (size_t p = 0; p < kRenderPassCount; ++p) passTotals[p] += render->stats().passMilliseconds[p];
+  }
+  render->renderer().SetPassTiming(false);
+  for (size_t p = 0; p < kRenderPassCount; ++p) {
+    state.counters[std::string("ms_") + RenderPassName(static_cast<RenderPass>(p))] =
+        passTotals[p] / kTimedFrames;
+  }
+  const RenderStats& stats = render->stats();
   state.counters["draws"] = stats.drawCalls;
   state.counters["triangles"] = stats.triangles;
   state.counters["particles"] = stats.particles;

@@ -1,6 +1,8 @@
 #pragma once
 // What one frame shows, gathered from the scene's cameras, lights, renderers, texts and effects.
 // Plain data: the renderer draws it, tests build it by hand.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,19 @@ struct RenderFrame {
   std::vector<const ParticleEmitter*> particles;
 };
 
+// The passes of a frame, in the order they run, for per-pass timing.
+enum class RenderPass {
+  Shadows,   // the sun's shadow maps
+  Opaque,    // opaque meshes, lit
+  Sky,       // the sky behind them
+  Blended,   // transparent meshes
+  Effects,   // particles and 3D text
+  Finish,    // multisamples resolved, scaled up to the window, edge filter
+  Overlay,   // the 2D UI
+};
+constexpr size_t kRenderPassCount = 7;
+const char* RenderPassName(RenderPass pass);  // lower case, one word: "shadows", "opaque", ...
+
 struct RenderStats {
   int drawCalls = 0;  // every pass, the shadow maps' included
   int triangles = 0;
@@ -79,6 +94,8 @@ struct RenderStats {
   // Samples the opaque, sky and blended passes shaded (pixels, times the multisamples), as the
   // driver counted them a frame or two ago.
   int shadedSamples = 0;
+  // Milliseconds each pass took, by RenderPass; zeros unless the renderer's pass timer is on.
+  std::array<double, kRenderPassCount> passMilliseconds{};
 };
 
 }  // namespace spokes

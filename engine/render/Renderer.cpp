@@ -12,11 +12,13 @@
 #include "engine/render/Font.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/LitPrograms.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBatcher.h"
 #include "engine/render/OverlayRenderer.h"
+#include "engine/render/PassTimer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTarget.h"
@@ -25,6 +27,7 @@
 #include "engine/render/ShadowFit.h"
 #include "engine/render/Texture.h"
 #include "engine/render/VertexArray.h"
+#include "engine/render/WindowFrame.h"
 
 namespace spokes {
 
@@ -39,13 +42,16 @@ Vector3 Rgb(Color c, float k = 1) {
 }  // namespace
 
 struct Renderer::Impl {
-  std::unique_ptr<Shader> lit, depth, sky, billboard, edgeFilter;
+  LitPrograms lit;
+  std::unique_ptr<Shader> depth, sky, billboard, edgeFilter;
   std::unique_ptr<OverlayRenderer> overlay;
-  RenderTarget frame{RenderTarget::Kind::ColorDepth};  // window-sized, what is shown
-  // The 3D scene when it is not drawn straight into the frame: scaled below the window's size,
+  WindowFrame window;  // the window's framebuffer: the finished frame and the UI go there
+  // The 3D scene when it is not drawn straight into the window: scaled below the window's size
   // or read back by the edge filter.
   RenderTarget scene{RenderTarget::Kind::ColorTextureDepth};
-  RenderTarget multisampled{RenderTarget::Kind::ColorDepth};  // resolved into scene or frame
+  RenderTarget multisampled{RenderTarget::Kind::ColorDepth};  // resolved into the window
+  // The driver can scale while it resolves multisamples (one pass over the window, not two).
+  bool scaledResolve = false;
   // The sun's shadow map over the whole shadow distance, and beside it (right half) the sharper
   // one of the first metres when the quality has one: one texture, so a pixel reads whichever
   // covers it with a single lookup.
@@ -60,7 +66,7 @@ struct Renderer::Impl {
   int shadedSamples = 0;
   VertexArray billboards;
   size_t billboardQuadCapacity = 0;
-  bool hasFrame = false;
+  PassTimer timer;
   std::vector<BillboardVertex> billboardVertices;
 
   ~Impl() {
@@ -125,11 +131,17 @@ struct Renderer::Impl {
     for (const MeshBatch& b : batches) DrawBatch(b, stats);
   }
 
-  // Draws lit batches with the lit program in use; shadows: whether the sun's maps are on.
-  void DrawLit(const std::vector<MeshBatch>& batches, bool shadows, RenderStats& stats) const {
+  // Draws lit batches: those that receive shadows with `shadowed` (nullptr: none do), the
+  // others with `plain`.
+  void DrawLit(const std::vector<MeshBatch>& batches, const Shader* shadowed, const Shader* plain,
+               RenderStats& stats) const {
+    const Shader* inUse = nullptr;
     for (const MeshBatch& b : batches) {
-      lit->Set("uShadows", shadows && b.receiveShadows ? 1 : 0);
-      lit->Set("uColor", b.material ? b.material->color : Color::White());
+      const Shader* program = b.receiveShadows && shadowed ? shadowed : plain;
+      if (!program) continue;
+      if (program != inUse) program->Use();
+      inUse = program;
+      program->Set("uColor", b.material ? b.material->color : Color::White());
       glFrontFace(b.mirrored ? GL_CCW : GL_CW);
       DrawBatch(b, stats);
     }
@@ -162,8 +174,10 @@ struct Renderer::Impl {
 std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   auto impl = std::make_unique<Impl>();
   namespace S = ShaderSources;
-  impl->lit = Shader::Create("lit", S::kLitVertex, S::kLitFragment, error);
-  if (!impl->lit) return nullptr;
+  if (!impl->lit.Get(0, 1)) {
+    error = "shader lit: see the log";
+    return nullptr;
+  }
   impl->depth = Shader::Create("depth", S::kDepthVertex, S::kDepthFragment, error);
   if (!impl->depth) return nullptr;
   impl->sky = Shader::Create("sky", S::kSkyVertex, S::kSkyFragment, error);
@@ -181,6 +195,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   impl->sprites.name = "particle sprites";
   impl->sprites.SetPixels(w, h, std::move(sheet));
 
+  impl->scaledResolve = epoxy_has_gl_extension("GL_EXT_framebuffer_multisample_blit_scaled");
   glGenVertexArrays(1, &impl->emptyVao);
   impl->billboards =
       VertexArray::Create(sizeof(BillboardVertex), {{3, offsetof(BillboardVertex, position)},
@@ -197,24 +212,32 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   Impl& r = *impl_;
   stats_ = {};
   if (windowSize.x <= 0 || windowSize.y <= 0) return;
-  if (!r.frame.Ensure(windowSize)) return;
+  r.window.Begin(windowSize);
   float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
   Vector2Int sceneSize =
       glm::max(Vector2Int(glm::round(Vector2(windowSize) * scale)), Vector2Int(1));
-  // Where the 3D scene is drawn: multisampled then resolved; into its own target when it is
-  // scaled or filtered afterwards; otherwise straight into the frame.
+  // Where the 3D scene is drawn: multisampled and then resolved into the window (scaled up on
+  // the way when the driver can); into its own texture when it is scaled or filtered
+  // afterwards; otherwise straight into the window.
   bool multisample =
       quality.msaaSamples > 1 && r.multisampled.Ensure(sceneSize, quality.msaaSamples);
   bool filter = quality.edgeFilter && !multisample;
   bool scaled = sceneSize != windowSize;
-  bool own = (scaled || filter) && r.scene.Ensure(sceneSize);
-  if (!own) {
-    scaled = filter = false;
+  bool viaScene = multisample ? scaled && !r.scaledResolve : scaled || filter;
+  if (viaScene && !r.scene.Ensure(sceneSize)) {
+    viaScene = scaled = filter = false;
     sceneSize = windowSize;
     if (multisample) multisample = r.multisampled.Ensure(sceneSize, quality.msaaSamples);
   }
-  const RenderTarget& resolved = own ? r.scene : r.frame;
-  const RenderTarget& target = multisample ? r.multisampled : resolved;
+  auto bindTarget = [&] {
+    if (multisample) {
+      r.multisampled.Bind();
+    } else if (viaScene) {
+      r.scene.Bind();
+    } else {
+      r.window.Bind();
+    }
+  };
 
   const RenderCamera& cam = f.camera;
   float aspect = static_cast<float>(windowSize.x) / static_cast<float>(windowSize.y);
@@ -250,6 +273,7 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   bool instances = r.UploadInstances();
 
   // 1. Shadow maps.
+  r.timer.Start();
   if (shadows && instances) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -270,9 +294,10 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     r.shadow.Bind();
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+  r.timer.Lap(RenderPass::Shadows, stats_);
 
   // 2. Opaque meshes.
-  target.Bind();
+  bindTarget();
   Color clear = cam.skybox ? f.environment.skyHorizonColor : cam.backgroundColor;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClearDepth(1.0);
@@ -284,32 +309,41 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  r.lit->Use();
-  r.lit->Set("uViewProjection", viewProjection);
-  r.lit->Set("uToLight", toLight);
-  r.lit->Set("uLightColor", lightColor);
-  r.lit->Set("uAmbient", Rgb(f.environment.ambientLight));
-  r.SetFog(*r.lit, f);
+  // Receivers of shadows get the program of this shadow set-up, the others the plain one.
+  const Shader* plain = r.lit.Get(0, 1);
+  const Shader* shadowed =
+      shadows ? r.lit.Get(nearShadows ? 2 : 1, quality.shadowFilterTaps) : nullptr;
   // Where each map lies in the shadow texture: scale and offset of its coordinates.
   const float column = 1.0f / static_cast<float>(mapColumns);
-  r.lit->Set("uShadowMap", kShadowUnit);
-  r.lit->Set("uShadowRegion", Vector4(column, 1, 0, 0));
-  r.lit->Set("uShadowRegionNear", Vector4(column, 1, column, 0));
-  r.lit->Set("uShadowTexel",
-             Vector2(column, 1) / static_cast<float>(std::max(quality.shadowMapSize, 1)));
-  r.lit->Set("uLightViewProjection", fit.viewProjection);
-  r.lit->Set("uNormalOffset", fit.texelSize);
-  r.lit->Set("uShadowTaps", quality.shadowFilterTaps);
-  float shadowDistance = std::min(quality.shadowDistance, cam.farClipPlane);
-  r.lit->Set("uShadowDistance", std::max(shadowDistance, 1e-3f));
-  r.lit->Set("uLightViewProjectionNear", nearFit.viewProjection);
-  r.lit->Set("uNormalOffsetNear", nearFit.texelSize);
-  r.lit->Set("uShadowNearDistance", nearShadows ? quality.shadowNearDistance : 0.0f);
+  const float shadowDistance = std::min(quality.shadowDistance, cam.farClipPlane);
+  for (const Shader* program : {shadowed, plain}) {
+    if (!program) continue;
+    const Shader& p = *program;
+    p.Use();
+    p.Set("uViewProjection", viewProjection);
+    p.Set("uToLight", toLight);
+    p.Set("uLightColor", lightColor);
+    p.Set("uAmbient", Rgb(f.environment.ambientLight));
+    r.SetFog(p, f);
+    if (program == plain) continue;
+    p.Set("uShadowMap", kShadowUnit);
+    p.Set("uShadowRegion", Vector4(column, 1, 0, 0));
+    p.Set("uShadowRegionNear", Vector4(column, 1, column, 0));
+    p.Set("uShadowTexel",
+          Vector2(column, 1) / static_cast<float>(std::max(quality.shadowMapSize, 1)));
+    p.Set("uLightViewProjection", fit.viewProjection);
+    p.Set("uNormalOffset", fit.texelSize);
+    p.Set("uShadowDistance", std::max(shadowDistance, 1e-3f));
+    p.Set("uLightViewProjectionNear", nearFit.viewProjection);
+    p.Set("uNormalOffsetNear", nearFit.texelSize);
+    p.Set("uShadowNearDistance", std::max(quality.shadowNearDistance, 1e-3f));
+  }
   glActiveTexture(GL_TEXTURE0 + kShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadows ? r.shadow.depthTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
   const bool counting = r.BeginSampleCount();
-  if (instances) r.DrawLit(plan.opaque, shadows, stats_);
+  if (instances) r.DrawLit(plan.opaque, shadowed, plain, stats_);
+  r.timer.Lap(RenderPass::Opaque, stats_);
 
   // 3. Sky, only where nothing was drawn (the far plane passes LEQUAL).
   if (cam.skybox) {
@@ -330,6 +364,7 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
   }
+  r.timer.Lap(RenderPass::Sky, stats_);
 
   // 4. Transparent meshes, far to near.
   if (instances && !plan.blended.empty()) {
@@ -337,11 +372,11 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    r.lit->Use();
-    r.DrawLit(plan.blended, shadows, stats_);
+    r.DrawLit(plan.blended, shadowed, plain, stats_);
   }
   if (counting) glEndQuery(GL_SAMPLES_PASSED);
   stats_.shadedSamples = r.shadedSamples;
+  r.timer.Lap(RenderPass::Blended, stats_);
 
   // 5. Particles and 3D text.
   BillboardView bv{cam.position, cam.rotation * Vector3(1, 0, 0), cam.rotation * Vector3(0, 1, 0),
@@ -377,16 +412,18 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  r.timer.Lap(RenderPass::Effects, stats_);
 
   // 6. Multisamples resolved; up to the window's size, through the edge filter when it is on.
   if (multisample) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.multisampled.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.framebuffer());
-    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, sceneSize.x, sceneSize.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, viaScene ? r.scene.framebuffer() : 0);
+    const Vector2Int to = viaScene ? sceneSize : windowSize;
+    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, to.x, to.y, GL_COLOR_BUFFER_BIT,
+                      scaled && !viaScene ? GL_SCALED_RESOLVE_NICEST_EXT : GL_NEAREST);
   }
   if (filter) {
-    r.frame.Bind();
+    r.window.Bind();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -402,50 +439,39 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
-  } else if (scaled) {
+  } else if (viaScene) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, r.scene.framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, r.frame.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, windowSize.x, windowSize.y,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
-  r.frame.Bind();
-  r.hasFrame = true;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  r.window.Bind();
+  r.timer.Lap(RenderPass::Finish, stats_);
 }
 
 void Renderer::DrawOverlay(const std::vector<Draw2DBatch>& batches) {
-  if (!impl_->hasFrame) return;
-  impl_->frame.Bind();
-  stats_.drawCalls += impl_->overlay->Draw(batches, impl_->frame.size());
+  if (!impl_->window.hasFrame()) return;
+  impl_->window.Bind();
+  impl_->timer.Start();
+  stats_.drawCalls += impl_->overlay->Draw(batches, impl_->window.size());
+  impl_->timer.Lap(RenderPass::Overlay, stats_);
+}
+
+void Renderer::SetPassTiming(bool on) {
+  impl_->timer.enabled = on;
 }
 
 void Renderer::BindFrameTarget() const {
-  impl_->frame.Bind();
+  impl_->window.Bind();
 }
 
 void Renderer::Present() {
-  if (!impl_->hasFrame) return;
-  Vector2Int size = impl_->frame.size();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->frame.framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  impl_->window.MarkPresented();
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, Vector2Int& size) const {
-  if (!impl_->hasFrame) return false;
-  size = impl_->frame.size();
-  std::vector<uint8_t> bottomUp(static_cast<size_t>(size.x) * size.y * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->frame.framebuffer());
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  rgba.resize(bottomUp.size());
-  size_t row = static_cast<size_t>(size.x) * 4;
-  for (int y = 0; y < size.y; ++y) {
-    std::copy_n(&bottomUp[(size.y - 1 - y) * row], row, &rgba[y * row]);
-  }
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the shown frame is opaque
-  return true;
+  return impl_->window.ReadPixels(rgba, size);
 }
 
 }  // namespace spokes

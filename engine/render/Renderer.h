@@ -1,9 +1,9 @@
 #pragma once
 // The OpenGL renderer. Each frame: the sun's shadow map, opaque meshes (sun, ambient, shadows,
 // fog), the sky behind them, transparent meshes back to front, particles and 3D text; all at the
-// quality preset's resolution scale, then scaled up into the window-sized frame where the 2D
-// overlay is drawn at full sharpness. The finished frame stays readable for screenshots until
-// the next one. Needs a current GL context for its whole life.
+// quality preset's resolution scale, then scaled up into the window's own framebuffer where the
+// 2D overlay is drawn at full sharpness. The finished frame stays readable for screenshots until
+// the next one, before and after it is shown. Needs a current GL context for its whole life.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,18 +22,21 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws the 3D frame into the renderer's frame of windowSize pixels.
+  // Draws the 3D frame into the window's framebuffer, windowSize pixels.
   void Render(const RenderFrame& frame, Vector2Int windowSize, const QualityPreset& quality);
   // Draws 2D batches on top of the frame (after Render).
   void DrawOverlay(const std::vector<Draw2DBatch>& batches);
   // Binds the frame for others to draw on top (the debug overlay).
   void BindFrameTarget() const;
-  // Copies the frame to the window's own framebuffer; swap the window afterwards.
+  // The frame is complete; swap the window afterwards.
   void Present();
   // The last frame, RGBA8, rows top to bottom. False before the first frame.
   bool ReadPixels(std::vector<uint8_t>& rgba, Vector2Int& size) const;
 
   const RenderStats& stats() const { return stats_; }
+  // Times every pass into stats().passMilliseconds, waiting for each to finish (benchmarks only:
+  // the waits slow the frame down).
+  void SetPassTiming(bool on);
 
  private:
   struct Impl;

@@ -1,5 +1,7 @@
 #include "engine/render/ShaderSources.h"
 
+#include <string>
+
 namespace spokes::ShaderSources {
 
 // Shared by every lit or billboard program: linear distance fog, 1 = clear, 0 = all fog colour.
@@ -16,8 +18,11 @@ namespace spokes::ShaderSources {
 
 // Lighting is worked out per vertex (the faceted low-poly look has flat faces anyway, and
 // software rendering pays for every pixel); the shadow test and the fog distance run per pixel,
-// because a big flat face (a ground slab) spans near and far.
-const char* const kLitVertex = R"(#version 330 core
+// because a big flat face (a ground slab) spans near and far. Compiled once per shadow set-up
+// (SHADOW_MAPS 0, 1 or 2; SHADOW_TAPS 1 or 4): the software renderer runs every instruction of
+// a program for every pixel, branches on uniforms included, so work a frame does not need must
+// not be in its program at all.
+const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -50,30 +55,31 @@ void main() {
   float offset = 0.5 + sqrt(1.0 - ndl * ndl);
   vec4 s = uLightViewProjection * vec4(world.xyz + n * (uNormalOffset * offset), 1.0);
   vShadowCoord = s.xyz / s.w * 0.5 + 0.5;
+#if SHADOW_MAPS > 1
   s = uLightViewProjectionNear * vec4(world.xyz + n * (uNormalOffsetNear * offset), 1.0);
   vShadowCoordNear = s.xyz / s.w * 0.5 + 0.5;
+#else
+  vShadowCoordNear = vShadowCoord;
+#endif
   vFromCamera = world.xyz - uCameraPos;
   gl_Position = uViewProjection * world;
 }
 )";
 
-// The software renderer runs both sides of a branch that differs between neighbouring pixels, so
-// the shadow test reads one map per pixel, never both: the near map or the far one, taking turns
-// pixel by pixel across the band where they hand over.
-const char* const kLitFragment = R"(#version 330 core
+// With two maps the shadow test still reads one map per pixel, never both: the near map or the
+// far one, taking turns pixel by pixel across the band where they hand over.
+const char* const kLitFragment = R"(
 in vec4 vAmbient;
 in vec3 vSun;
 in vec3 vShadowCoord;
 in vec3 vShadowCoordNear;
 in vec3 vFromCamera;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;  // the far map, and the near one beside it
 uniform vec4 uShadowRegion;          // where each lies in it: scale xy, offset zw
 uniform vec4 uShadowRegionNear;
 uniform vec2 uShadowTexel;           // one texel of the shadow texture
-uniform int uShadowTaps;
 uniform float uShadowDistance;      // metres from the camera that the far map covers
-uniform float uShadowNearDistance;  // and the near one; 0: no near map
+uniform float uShadowNearDistance;  // and the near one
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -86,38 +92,54 @@ bool OnMap(vec3 s) {
 // Each lookup compares against the four nearest texels and blends them (the map filters linearly).
 float Lit(vec3 s, vec4 region) {
   vec2 uv = s.xy * region.xy + region.zw;
-  if (uShadowTaps <= 1) return texture(uShadowMap, vec3(uv, s.z));
+#if SHADOW_TAPS > 1
   vec2 o = uShadowTexel * 0.75;
   return 0.25 * (texture(uShadowMap, vec3(uv + vec2(-o.x, -o.y), s.z)) +
                  texture(uShadowMap, vec3(uv + vec2(o.x, -o.y), s.z)) +
                  texture(uShadowMap, vec3(uv + vec2(-o.x, o.y), s.z)) +
                  texture(uShadowMap, vec3(uv + vec2(o.x, o.y), s.z)));
+#else
+  return texture(uShadowMap, vec3(uv, s.z));
+#endif
 }
 
-float Shadow() {
-  if (uShadows == 0) return 1.0;
+// d: metres from the camera.
+float Shadow(float d) {
   // Fade out toward the end of the shadow distance instead of ending in a hard line. Measured
   // from the camera: every point in view that near lies on the map.
-  float d = length(vFromCamera);
   float fade = smoothstep(0.85, 1.0, d / uShadowDistance);
-  float handover = uShadowNearDistance > 0.0 ? smoothstep(0.8, 0.95, d / uShadowNearDistance) : 1.0;
+#if SHADOW_MAPS > 1
+  float handover = smoothstep(0.8, 0.95, d / uShadowNearDistance);
   // A fixed scatter over the screen (interleaved gradient noise) decides who takes the band.
   float turn = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   bool near = handover <= turn && OnMap(vShadowCoordNear);
   vec3 s = near ? vShadowCoordNear : vShadowCoord;
   float lit = OnMap(s) ? Lit(s, near ? uShadowRegionNear : uShadowRegion) : 1.0;
+#else
+  float lit = OnMap(vShadowCoord) ? Lit(vShadowCoord, uShadowRegion) : 1.0;
+#endif
   return mix(lit, 1.0, fade);
 }
 
 void main() {
-  vec3 rgb = vAmbient.rgb + vSun * Shadow();
+  float d = length(vFromCamera);
+#if SHADOW_MAPS > 0
+  vec3 rgb = vAmbient.rgb + vSun * Shadow(d);
+#else
+  vec3 rgb = vAmbient.rgb + vSun;
+#endif
   if (uFog != 0) {
-    float f = clamp((uFogRange.y - length(vFromCamera)) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
     rgb = mix(uFogColor, rgb, f);
   }
   fragColor = vec4(rgb, vAmbient.a);
 }
 )";
+
+std::string LitVariant(const char* source, int shadowMaps, int shadowTaps) {
+  return "#version 330 core\n#define SHADOW_MAPS " + std::to_string(shadowMaps) +
+         "\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n" + source;
+}
 
 const char* const kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -158,8 +180,20 @@ void main() {
   vec3 sky = mix(uHorizon, uTop, sqrt(clamp(up, 0.0, 1.0)));
   sky = mix(sky, uHorizon * 0.82, clamp(-up * 3.0, 0.0, 1.0));
   if (uSun != 0) {
+    // The glow (s^10) and the disc (s^1024) by squaring: the software renderer's pow costs a
+    // logarithm and an exponential for every sky pixel.
     float s = max(dot(dir, uToLight), 0.0);
-    sky += uLightColor * (pow(s, 900.0) * 0.9 + pow(s, 10.0) * 0.12);
+    float s2 = s * s;
+    float s8 = s2 * s2;
+    s8 *= s8;
+    float disc = s8 * s8;  // s^16
+    disc *= disc;          // 32
+    disc *= disc;          // 64
+    disc *= disc;          // 128
+    disc *= disc;          // 256
+    disc *= disc;          // 512
+    disc *= disc;          // 1024
+    sky += uLightColor * (disc * 0.9 + s8 * s2 * 0.12);
   }
   if (uFog != 0) sky = mix(sky, uFogColor, (1.0 - smoothstep(0.0, 0.35, up)) * 0.9);
   fragColor = vec4(sky, 1.0);

@@ -1,9 +1,15 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's programs.
+#include <string>
+
 namespace spokes::ShaderSources {
 
+// Bodies without their #version line: LitVariant makes the source of one set-up.
 extern const char* const kLitVertex;    // meshes: world position, normal, vertex colour
 extern const char* const kLitFragment;  // sun + ambient, shadow map, fog
+// A lit stage for shadowMaps (0 none, 1 one map, 2 far and near) read with shadowTaps (1 or 4)
+// lookups each.
+std::string LitVariant(const char* source, int shadowMaps, int shadowTaps);
 extern const char* const kDepthVertex;  // shadow casters
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;        // one full-screen triangle at the far plane

@@ -180,17 +180,35 @@ TEST_F(RenderScene, ObjectsCastShadowsWhenTheQualityHasThem) {
   frame.camera.rotation = Euler(25, 0, 0);
   Add(cube.get(), &red,
       glm::scale(glm::translate(Matrix4x4(1), Vector3(3, 2, 0)), Vector3(2, 0.2f, 2)));
-  Picture shadowed = Draw(1);
-  Picture plain = Draw(0);
   // The ground straight under the slab, found by projecting its centre.
   Vector3 s = CameraMath::WorldToScreen(
       CameraMath::View(frame.camera.position, frame.camera.rotation),
       CameraMath::Perspective(60, float(gl.size().x) / gl.size().y, 0.3f, 1000), Vector2(gl.size()),
       Vector3(3, 0, 0.9f));
-  Color under = shadowed.At(int(s.x), int(s.y)), underPlain = plain.At(int(s.x), int(s.y));
-  EXPECT_LT(under.g, underPlain.g - 0.15f) << Show(under) << " vs " << Show(underPlain);
-  Color away = shadowed.AtFraction(0.15f, 0.85f), awayPlain = plain.AtFraction(0.15f, 0.85f);
-  EXPECT_NEAR(away.g, awayPlain.g, 0.05f) << "open ground stays lit";
+  const Picture plain = Draw(0);
+  const Color underPlain = plain.At(int(s.x), int(s.y));
+  const Color awayPlain = plain.AtFraction(0.15f, 0.85f);
+  // Each quality draws its shadows its own way (one map or two, one lookup or four); ground that
+  // does not take shadows stays lit under the slab in every one.
+  struct Case {
+    int quality;
+    bool groundReceives;
+  } cases[] = {{1, true}, {3, true}, {1, false}, {3, false}};
+  for (const Case& c : cases) {
+    frame.meshes.front().receiveShadows = c.groundReceives;
+    const Picture shadowed = Draw(c.quality);
+    const std::string name = QualitySettings::Preset(c.quality).name +
+                             (c.groundReceives ? "" : ", ground without shadows");
+    Color under = shadowed.At(int(s.x), int(s.y));
+    if (c.groundReceives) {
+      EXPECT_LT(under.g, underPlain.g - 0.15f) << name << ": " << Show(under) << " vs "
+                                               << Show(underPlain);
+    } else {
+      EXPECT_NEAR(under.g, underPlain.g, 0.05f) << name << ": " << Show(under);
+    }
+    Color away = shadowed.AtFraction(0.15f, 0.85f);
+    EXPECT_NEAR(away.g, awayPlain.g, 0.05f) << name << ": open ground stays lit";
+  }
 }
 
 TEST_F(RenderScene, LowQualityRendersFewerPixelsButFillsTheWindow) {
