@@ -247,7 +247,8 @@ void Frame(benchmark::State& state, int quality) {
   std::array<double, kRenderPassCount> passTotals{};
   for (int i = 0; i < kTimedFrames; ++i) {
     engine.Frame(1.0 / 60);
-    for (size_t p = 0; p < kRenderPassCount; ++p) passTotals[p] += render->stats().passMilliseconds[p];
+    for (size_t p = 0; p < kRenderPassCount; ++p)
+      passTotals[p] += render->stats().passMilliseconds[p];
   }
   render->renderer().SetPassTiming(false);
   for (size_t p = 0; p < kRenderPassCount; ++p) {

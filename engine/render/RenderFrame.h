@@ -72,13 +72,13 @@ struct RenderFrame {
 
 // The passes of a frame, in the order they run, for per-pass timing.
 enum class RenderPass {
-  Shadows,   // the sun's shadow maps
-  Opaque,    // opaque meshes, lit
-  Sky,       // the sky behind them
-  Blended,   // transparent meshes
-  Effects,   // particles and 3D text
-  Finish,    // multisamples resolved, scaled up to the window, edge filter
-  Overlay,   // the 2D UI
+  Shadows,  // the sun's shadow maps
+  Opaque,   // opaque meshes, lit
+  Sky,      // the sky behind them
+  Blended,  // transparent meshes
+  Effects,  // particles and 3D text
+  Finish,   // multisamples resolved, scaled up to the window, edge filter
+  Overlay,  // the 2D UI
 };
 constexpr size_t kRenderPassCount = 7;
 const char* RenderPassName(RenderPass pass);  // lower case, one word: "shadows", "opaque", ...

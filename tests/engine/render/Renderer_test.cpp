@@ -201,8 +201,8 @@ TEST_F(RenderScene, ObjectsCastShadowsWhenTheQualityHasThem) {
                              (c.groundReceives ? "" : ", ground without shadows");
     Color under = shadowed.At(int(s.x), int(s.y));
     if (c.groundReceives) {
-      EXPECT_LT(under.g, underPlain.g - 0.15f) << name << ": " << Show(under) << " vs "
-                                               << Show(underPlain);
+      EXPECT_LT(under.g, underPlain.g - 0.15f)
+          << name << ": " << Show(under) << " vs " << Show(underPlain);
     } else {
       EXPECT_NEAR(under.g, underPlain.g, 0.05f) << name << ": " << Show(under);
     }
