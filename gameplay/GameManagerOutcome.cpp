@@ -133,6 +133,11 @@ void GameManager::LoadScene(const std::string& name) {
     return;
   }
   sceneLoader->sceneName_s = name;
+  if (!sceneLoader->failure().empty()) {
+    // Its last load failed and its panel says why: HOME (or another choice) loads this instead.
+    sceneLoader->Retry();
+    return;
+  }
   sceneLoader->gameObject()->SetActive(true);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "gameplay/GameManager.h"
+#include "menus/SceneLoader.h"
 
 namespace spokes {
 
@@ -27,6 +28,9 @@ bool GamePlayKeys::Riding() const {
 
 GameObject* GamePlayKeys::FrontPanel() const {
   if (!manager) return nullptr;
+  // A load that failed says so over everything else.
+  for (const Ref<SceneLoader>* loader : {&manager->sceneLoader, &manager->assetsLoader})
+    if (*loader && Shown((*loader)->errorPanel)) return (*loader)->errorPanel.get();
   // The end panels come over the pause panel, which comes over the objective.
   for (const Ref<GameObject>* panel : {&manager->missionCompletePanel, &manager->missionFailPanel,
                                        &manager->pausePanel, &manager->taskUpdater})

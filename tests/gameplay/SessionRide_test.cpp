@@ -325,6 +325,71 @@ TEST_F(SessionRide, ARaceWithoutComputerRidersRunsThePlayerAloneWithTheLapTrigge
   run.reset();  // before its content goes
 }
 
+// A level that cannot be built does not leave the player on the loading screen: the loader says
+// why, and HOME (by keyboard: the second button) goes back to the main menu.
+TEST_F(SessionRide, ALevelThatFailsToLoadSaysWhyAndHomeLeavesForTheMainMenu) {
+  test::TempContent content;
+  std::filesystem::copy(
+      std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content.root(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(content.root() / "levels" / "Level1.json")
+      << "{\"kind\": \"offroad\", \"levelTime\": ";
+  LogCapture errors(LogLevel::Error);
+  Open(GameMode::Offroad, 1, "0:none");
+  ASSERT_TRUE(RunUntil([&] { return GameManager::instance != nullptr; }, 10));
+  GameManager* gm = &Manager();
+  ASSERT_TRUE(gm->assetsLoader);
+  ASSERT_TRUE(RunUntil([&] { return Shown(gm->assetsLoader->errorPanel); }, 10));
+  EXPECT_NE(gm->assetsLoader->errorText->text.find("Level1"), std::string::npos)
+      << gm->assetsLoader->errorText->text;
+  EXPECT_FALSE(Riding());
+
+  for (KeyCode key : {KeyCode::RightArrow, KeyCode::Return}) {  // from TRY AGAIN over to HOME
+    Input::state().KeyDown(key);
+    run->Frame();
+    Input::state().KeyUp(key);
+    run->Frame();
+  }
+  auto home = [&] {
+    const Scene* active = SceneManager::GetActiveScene();
+    return active && active->name() == "MainMenu";
+  };
+  ASSERT_TRUE(RunUntil(home, 15));
+  EXPECT_FALSE(errors.entries().empty());  // the failed build is in the log too
+  run.reset();                             // before its content goes
+}
+
+// HOME from the pause panel while the menu scene is broken: the loader says why, and once the file
+// is mended, HOME on its panel loads the menu (the failed loader takes the new load).
+TEST_F(SessionRide, HomeAfterAFailedLoadLoadsAgain) {
+  test::TempContent content;
+  std::filesystem::copy(
+      std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content.root(),
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  const auto menu = content.root() / "scenes" / "MainMenu.json";
+  std::filesystem::rename(menu, content.root() / "MainMenu.json.kept");
+  Open(GameMode::Stunts, 0, "0:none");
+  ASSERT_TRUE(RunUntil([&] { return Riding(); }, 30));
+  GameManager* gm = &Manager();
+  LogCapture errors(LogLevel::Error);
+  gm->Home();
+  ASSERT_TRUE(RunUntil([&] { return Shown(gm->sceneLoader->errorPanel); }, 10));
+  EXPECT_NE(gm->sceneLoader->errorText->text.find("MainMenu"), std::string::npos);
+  std::filesystem::rename(content.root() / "MainMenu.json.kept", menu);
+  for (KeyCode key : {KeyCode::RightArrow, KeyCode::Return}) {  // from TRY AGAIN over to HOME
+    Input::state().KeyDown(key);
+    run->Frame();
+    Input::state().KeyUp(key);
+    run->Frame();
+  }
+  auto home = [&] {
+    const Scene* active = SceneManager::GetActiveScene();
+    return active && active->name() == "MainMenu";
+  };
+  ASSERT_TRUE(RunUntil(home, 15));
+  run.reset();  // before its content goes
+}
+
 // A stored level or bicycle that the scene does not list is named in the log; the scene stays up
 // without a bicycle instead of reading past its lists.
 TEST_F(SessionRide, AStoredLevelOrBicycleTheSceneDoesNotListIsReported) {
