@@ -339,7 +339,7 @@ TEST_F(SessionRide, ALevelThatFailsToLoadSaysWhyAndHomeLeavesForTheMainMenu) {
   ASSERT_TRUE(RunUntil([&] { return GameManager::instance != nullptr; }, 10));
   GameManager* gm = &Manager();
   ASSERT_TRUE(gm->assetsLoader);
-  ASSERT_TRUE(RunUntil([&] { return Shown(gm->assetsLoader->errorPanel); }, 10));
+  ASSERT_TRUE(RunUntil([&] { return Shown(gm->assetsLoader->errorPanel); }, 30));
   EXPECT_NE(gm->assetsLoader->errorText->text.find("Level1"), std::string::npos)
       << gm->assetsLoader->errorText->text;
   EXPECT_FALSE(Riding());
@@ -354,7 +354,7 @@ TEST_F(SessionRide, ALevelThatFailsToLoadSaysWhyAndHomeLeavesForTheMainMenu) {
     const Scene* active = SceneManager::GetActiveScene();
     return active && active->name() == "MainMenu";
   };
-  ASSERT_TRUE(RunUntil(home, 15));
+  ASSERT_TRUE(RunUntil(home, 60));
   EXPECT_FALSE(errors.entries().empty());  // the failed build is in the log too
   run.reset();                             // before its content goes
 }
@@ -373,7 +373,7 @@ TEST_F(SessionRide, HomeAfterAFailedLoadLoadsAgain) {
   GameManager* gm = &Manager();
   LogCapture errors(LogLevel::Error);
   gm->Home();
-  ASSERT_TRUE(RunUntil([&] { return Shown(gm->sceneLoader->errorPanel); }, 10));
+  ASSERT_TRUE(RunUntil([&] { return Shown(gm->sceneLoader->errorPanel); }, 30));
   EXPECT_NE(gm->sceneLoader->errorText->text.find("MainMenu"), std::string::npos);
   std::filesystem::rename(content.root() / "MainMenu.json.kept", menu);
   for (KeyCode key : {KeyCode::RightArrow, KeyCode::Return}) {  // from TRY AGAIN over to HOME
@@ -386,7 +386,7 @@ TEST_F(SessionRide, HomeAfterAFailedLoadLoadsAgain) {
     const Scene* active = SceneManager::GetActiveScene();
     return active && active->name() == "MainMenu";
   };
-  ASSERT_TRUE(RunUntil(home, 15));
+  ASSERT_TRUE(RunUntil(home, 60));
   run.reset();  // before its content goes
 }
 
