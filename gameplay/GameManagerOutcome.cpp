@@ -132,12 +132,11 @@ void GameManager::LoadScene(const std::string& name) {
     Log::Error("GameManager: no sceneLoader to open '{}' with", name);
     return;
   }
-  sceneLoader->sceneName_s = name;
   if (!sceneLoader->failure().empty()) {
-    // Its last load failed and its panel says why: HOME (or another choice) loads this instead.
-    sceneLoader->Retry();
+    sceneLoader->LoadScene(name);  // its last load failed and its panel is up: this one instead
     return;
   }
+  sceneLoader->sceneName_s = name;
   sceneLoader->gameObject()->SetActive(true);
 }
 

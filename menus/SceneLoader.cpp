@@ -66,10 +66,6 @@ void SceneLoader::Fail(const std::string& reason) {
 
 void SceneLoader::Retry() {
   if (operation_ || routine_.isRunning()) return;  // a load is under way already
-  failure_.clear();
-  if (errorPanel) errorPanel->SetActive(false);
-  sceneLoaderEnabledTime = 0;
-  ShowProgress();
   Begin(mode_, modeTaking_);
 }
 
@@ -91,6 +87,12 @@ bool SceneLoader::RefusedWhileLoading(const std::string& sceneName) const {
 }
 
 void SceneLoader::Begin(LoadSceneMode mode, bool modeTaking) {
+  if (!failure_.empty()) {  // a new try after a failed load: the panel goes, the wait starts again
+    failure_.clear();
+    if (errorPanel) errorPanel->SetActive(false);
+    sceneLoaderEnabledTime = 0;
+    ShowProgress();
+  }
   mode_ = mode;
   modeTaking_ = modeTaking;
   routine_ = StartCoroutine(Load(), "SceneLoader.Load");

@@ -64,6 +64,24 @@ class SessionRide : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done, double seconds) {
     return test::RunUntil(*run, done, seconds);
   }
+  static void CopyTheContentInto(const test::TempContent& content) {
+    std::filesystem::copy(std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content.root(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+  }
+  // By keys, as a player would: from TRY AGAIN over to HOME, and press it.
+  void PressHomeOnTheErrorPanel() {
+    for (KeyCode key : {KeyCode::RightArrow, KeyCode::Return}) {
+      Input::state().KeyDown(key);
+      run->Frame();
+      Input::state().KeyUp(key);
+      run->Frame();
+    }
+  }
+  static bool MainMenuIsUp() {
+    const Scene* active = SceneManager::GetActiveScene();
+    return active && active->name() == "MainMenu";
+  }
   GameManager& Manager() { return *GameManager::instance; }
   bool Riding() {
     GameManager* gm = GameManager::instance.get();
@@ -305,9 +323,7 @@ TEST_F(SessionRide, FreeRideHidesTheHealthAndNitroBars) {
 TEST_F(SessionRide, ARaceWithoutComputerRidersRunsThePlayerAloneWithTheLapTriggersOn) {
   // Level 1 from a copy of the content whose recipe lists no computer riders.
   test::TempContent content;
-  std::filesystem::copy(
-      std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content.root(),
-      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  CopyTheContentInto(content);
   const auto recipe = content.root() / "levels" / "Level1.json";
   nlohmann::json level = nlohmann::json::parse(std::ifstream(recipe));
   level["track"]["riders"] = nlohmann::json::array();
@@ -329,9 +345,7 @@ TEST_F(SessionRide, ARaceWithoutComputerRidersRunsThePlayerAloneWithTheLapTrigge
 // why, and HOME (by keyboard: the second button) goes back to the main menu.
 TEST_F(SessionRide, ALevelThatFailsToLoadSaysWhyAndHomeLeavesForTheMainMenu) {
   test::TempContent content;
-  std::filesystem::copy(
-      std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content.root(),
-      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  CopyTheContentInto(content);
   std::ofstream(content.root() / "levels" / "Level1.json")
       << "{\"kind\": \"offroad\", \"levelTime\": ";
   LogCapture errors(LogLevel::Error);
@@ -344,17 +358,8 @@ TEST_F(SessionRide, ALevelThatFailsToLoadSaysWhyAndHomeLeavesForTheMainMenu) {
       << gm->assetsLoader->errorText->text;
   EXPECT_FALSE(Riding());
 
-  for (KeyCode key : {KeyCode::RightArrow, KeyCode::Return}) {  // from TRY AGAIN over to HOME
-    Input::state().KeyDown(key);
-    run->Frame();
-    Input::state().KeyUp(key);
-    run->Frame();
-  }
-  auto home = [&] {
-    const Scene* active = SceneManager::GetActiveScene();
-    return active && active->name() == "MainMenu";
-  };
-  ASSERT_TRUE(RunUntil(home, 60));
+  PressHomeOnTheErrorPanel();
+  ASSERT_TRUE(RunUntil(MainMenuIsUp, 60));
   EXPECT_FALSE(errors.entries().empty());  // the failed build is in the log too
   run.reset();                             // before its content goes
 }
@@ -363,9 +368,7 @@ TEST_F(SessionRide, ALevelThatFailsToLoadSaysWhyAndHomeLeavesForTheMainMenu) {
 // is mended, HOME on its panel loads the menu (the failed loader takes the new load).
 TEST_F(SessionRide, HomeAfterAFailedLoadLoadsAgain) {
   test::TempContent content;
-  std::filesystem::copy(
-      std::filesystem::path(SPOKES_SOURCE_DIR) / "content", content.root(),
-      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  CopyTheContentInto(content);
   const auto menu = content.root() / "scenes" / "MainMenu.json";
   std::filesystem::rename(menu, content.root() / "MainMenu.json.kept");
   Open(GameMode::Stunts, 0, "0:none");
@@ -376,17 +379,8 @@ TEST_F(SessionRide, HomeAfterAFailedLoadLoadsAgain) {
   ASSERT_TRUE(RunUntil([&] { return Shown(gm->sceneLoader->errorPanel); }, 30));
   EXPECT_NE(gm->sceneLoader->errorText->text.find("MainMenu"), std::string::npos);
   std::filesystem::rename(content.root() / "MainMenu.json.kept", menu);
-  for (KeyCode key : {KeyCode::RightArrow, KeyCode::Return}) {  // from TRY AGAIN over to HOME
-    Input::state().KeyDown(key);
-    run->Frame();
-    Input::state().KeyUp(key);
-    run->Frame();
-  }
-  auto home = [&] {
-    const Scene* active = SceneManager::GetActiveScene();
-    return active && active->name() == "MainMenu";
-  };
-  ASSERT_TRUE(RunUntil(home, 60));
+  PressHomeOnTheErrorPanel();
+  ASSERT_TRUE(RunUntil(MainMenuIsUp, 60));
   run.reset();  // before its content goes
 }
 
