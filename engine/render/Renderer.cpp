@@ -470,6 +470,10 @@ void Renderer::Present() {
   impl_->window.MarkPresented();
 }
 
+void Renderer::SetKeepShownFrames(bool on) {
+  impl_->window.keepShownFrames = on;
+}
+
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, Vector2Int& size) const {
   return impl_->window.ReadPixels(rgba, size);
 }
