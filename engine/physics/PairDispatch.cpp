@@ -28,7 +28,8 @@ bool Above(const btCollisionObject& field, const btCollisionObject& other) {
 
 void ClearContacts(btCollisionAlgorithm* algorithm) {
   if (!algorithm) return;
-  btManifoldArray manifolds;
+  static thread_local btManifoldArray manifolds;  // kept: a step allocates nothing for it
+  manifolds.resize(0);
   algorithm->getAllContactManifolds(manifolds);
   for (int i = 0; i < manifolds.size(); ++i)
     if (manifolds[i]->getNumContacts() > 0) manifolds[i]->clearManifold();
