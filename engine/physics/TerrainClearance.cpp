@@ -39,10 +39,12 @@ bool TerrainClearance::Clears(const btTransform& fieldPose, const btVector3& box
   // Beside the field: no triangle under it at all.
   if (x1 < 0 || z1 < 0 || x0 > static_cast<float>(last) || z0 > static_cast<float>(last))
     return true;
-  const int i0 = std::max(0, static_cast<int>(std::floor(x0)));
-  const int i1 = std::min(last, static_cast<int>(std::ceil(x1)));
-  const int j0 = std::max(0, static_cast<int>(std::floor(z0)));
-  const int j1 = std::min(last, static_cast<int>(std::ceil(z1)));
+  // Clamped before the conversion, so that no bounds, however far they reach, overflow an int.
+  auto sample = [&](float at) {
+    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(last)));
+  };
+  const int i0 = sample(std::floor(x0)), i1 = sample(std::ceil(x1));
+  const int j0 = sample(std::floor(z0)), j1 = sample(std::ceil(z1));
   if (i1 - i0 > kMaxSpan || j1 - j0 > kMaxSpan) return false;
 
   // A sample at height h stands at origin.y + h - centreHeight in the world.
