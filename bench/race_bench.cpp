@@ -6,8 +6,12 @@
 //   riders                the player and the computer riders on the grid
 //   physics_ms, scripts_ms, anim_ms, ui_ms   wall milliseconds per game second in the physics
 //                         step, the components' hooks and routines, the rider poses, the UI
+//   bodies, awake_bodies, objects, pairs, manifolds, contacts, rays   per physics step: rigid
+//                         bodies (awake ones), Bullet collision objects, overlapping broadphase
+//                         pairs, contact manifolds and points, ray casts (wheel rays included)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -53,6 +57,8 @@ void BM_OffroadRace(benchmark::State& state) {
     Engine& engine = Engine::Current();
     engine.SetProfiling(true);
     const int frames = static_cast<int>(1.0 / LevelRun::kFrameDuration + 0.5);
+    const PhysicsWorld& world = engine.GetSystem<PhysicsSystem>()->world();
+    const PhysicsWorldTotals before = world.totals();
     double game = 0, wall = 0;
     for (auto _ : state) {
       const auto t0 = std::chrono::steady_clock::now();
@@ -73,6 +79,18 @@ void BM_OffroadRace(benchmark::State& state) {
     state.counters["scripts_ms"] = engine.scriptSeconds() * perGameS;
     state.counters["anim_ms"] = engine.SystemSeconds<AnimationSystem>() * perGameS;
     state.counters["ui_ms"] = engine.SystemSeconds<UiSystem>() * perGameS;
+    const PhysicsWorldTotals& after = world.totals();
+    const double steps = static_cast<double>(std::max<uint64_t>(after.steps - before.steps, 1));
+    auto perStep = [&](uint64_t PhysicsWorldTotals::*field) {
+      return static_cast<double>(after.*field - before.*field) / steps;
+    };
+    state.counters["bodies"] = perStep(&PhysicsWorldTotals::bodies);
+    state.counters["awake_bodies"] = perStep(&PhysicsWorldTotals::awakeBodies);
+    state.counters["objects"] = perStep(&PhysicsWorldTotals::collisionObjects);
+    state.counters["pairs"] = perStep(&PhysicsWorldTotals::overlappingPairs);
+    state.counters["manifolds"] = perStep(&PhysicsWorldTotals::manifolds);
+    state.counters["contacts"] = perStep(&PhysicsWorldTotals::contactPoints);
+    state.counters["rays"] = perStep(&PhysicsWorldTotals::rayCasts);
   }
   PlayerPrefs::Close();
 }

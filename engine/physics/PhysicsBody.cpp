@@ -288,6 +288,15 @@ void PhysicsBody::RemoveFollower(PhysicsCollider* collider) {
   followers_.erase(std::remove(followers_.begin(), followers_.end(), collider), followers_.end());
 }
 
+std::vector<btBroadphaseProxy*> PhysicsBody::Proxies() const {
+  std::vector<btBroadphaseProxy*> out;
+  if (btBroadphaseProxy* own = body_->getBroadphaseHandle()) out.push_back(own);
+  for (const PhysicsCollider* c : followers_)
+    if (c->object_ && c->object_->getBroadphaseHandle())
+      out.push_back(c->object_->getBroadphaseHandle());
+  return out;
+}
+
 void PhysicsBody::PlaceFollowers() {
   for (PhysicsCollider* c : followers_) c->PlaceOwnObject();
 }

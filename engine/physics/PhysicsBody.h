@@ -11,6 +11,7 @@
 
 class btRigidBody;
 class btCompoundShape;
+struct btBroadphaseProxy;
 
 namespace spokes {
 
@@ -94,6 +95,7 @@ class PhysicsBody {
   friend class PhysicsJoint;
   friend class RaycastVehicle;
   friend class SteppingWorld;
+  friend struct PairFilter;
   PhysicsBody(PhysicsWorld& world, const BodySettings& settings, const Vector3& position,
               const Quaternion& rotation, void* user);
 
@@ -102,6 +104,8 @@ class PhysicsBody {
   void UpdateChild(PhysicsCollider* collider);  // its pose or shape changed
   void AddFollower(PhysicsCollider* collider) { followers_.push_back(collider); }
   void RemoveFollower(PhysicsCollider* collider);
+  // The broadphase handles of the body and of every collider that follows it.
+  std::vector<btBroadphaseProxy*> Proxies() const;
   // Keeps the object's pose and the motion of every point of the body.
   void RebuildMassProperties(const Vector3* explicitCom = nullptr);
   void ApplyMassProperties();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/TerrainClearance.h"
 
 namespace spokes {
 namespace {
@@ -107,6 +108,9 @@ void PhysicsCollider::Build() {
     field->setLocalScaling(btVector3(h.size.x / static_cast<float>(h.resolution - 1), 1.0f,
                                      h.size.z / static_cast<float>(h.resolution - 1)));
     field->buildAccelerator();
+    clearance_ = std::make_unique<bt::TerrainClearance>(
+        scaledHeights_, h.resolution, h.size.x / static_cast<float>(h.resolution - 1),
+        h.size.z / static_cast<float>(h.resolution - 1), (*lo + *hi) * 0.5f);
     edgeInfo_ = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(field.get(), edgeInfo_.get());
     TreatBorderEdgesAsFlat(*edgeInfo_);
@@ -146,6 +150,7 @@ void PhysicsCollider::Unbuild() {
     body_->RemoveChild(this);
   }
   shape_.reset();
+  clearance_.reset();
   edgeInfo_.reset();
   meshArray_.reset();
   scaledHeights_.clear();

@@ -15,6 +15,10 @@ class btCollisionObject;
 class btTriangleIndexVertexArray;
 struct btTriangleInfoMap;
 
+namespace spokes::bt {
+class TerrainClearance;
+}
+
 namespace spokes {
 
 class PhysicsBody;
@@ -49,6 +53,8 @@ class PhysicsCollider {
 
   // World-space bounding box.
   void GetBounds(Vector3& min, Vector3& max) const;
+  // A height field's heights for the step's quick "far above it" test; null for other shapes.
+  const bt::TerrainClearance* clearance() const { return clearance_.get(); }
 
  private:
   friend class PhysicsWorld;
@@ -77,6 +83,7 @@ class PhysicsCollider {
   // Which triangle edges are shared and how they fold, so a contact at an inner edge takes the
   // face's normal instead of one tilted towards the edge.
   std::unique_ptr<btTriangleInfoMap> edgeInfo_;
+  std::unique_ptr<bt::TerrainClearance> clearance_;
 };
 
 }  // namespace spokes

@@ -136,11 +136,12 @@ void PhysicsJoint::Build() {
   ApplyLimits();
   bool noCollision = connected_ && !settings_.enableCollision;
   if (noCollision) {
-    // Forget contacts the two bodies already had; the pair filter keeps them apart from now on.
-    btBroadphaseProxy* pa = a.getBroadphaseHandle();
-    btBroadphaseProxy* pb = b.getBroadphaseHandle();
-    if (pa && pb)
-      world_.impl().world.getPairCache()->removeOverlappingPair(pa, pb, &world_.impl().dispatcher);
+    // Forget contacts the two bodies (and what moves with them) already had; the pair filter
+    // keeps them apart from now on.
+    btOverlappingPairCache* pairs = world_.impl().world.getPairCache();
+    for (btBroadphaseProxy* pa : connected_->Proxies())
+      for (btBroadphaseProxy* pb : body_->Proxies())
+        pairs->removeOverlappingPair(pa, pb, &world_.impl().dispatcher);
   }
   world_.impl().world.addConstraint(constraint_, noCollision);
   drives_ = new DriveConstraint(*this, a, b);

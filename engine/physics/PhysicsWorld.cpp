@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/physics/DriveConstraint.h"
+#include "engine/physics/PairDispatch.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/TriangleContacts.h"
 
@@ -105,7 +106,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
   auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
   const PhysicsBody* b0 = OwnerBodyOf(o0);
-  if (b0 && b0 == OwnerBodyOf(o1)) return false;
+  const PhysicsBody* b1 = OwnerBodyOf(o1);
+  if (b0 && b0 == b1) return false;
+  // A joint that keeps two bodies apart keeps apart everything that moves with them, triggers
+  // included: a bicycle's trigger box never meets its own wheels.
+  if (b0 && b1) return b0->body_->checkCollideWith(b1->body_.get());
   return o0->checkCollideWith(o1);
 }
 
@@ -130,6 +135,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   gContactAddedCallback = CombineContactMaterials;
   impl_->world.getSolverInfo().m_solverMode = DriveAwareSolver::kSolverMode;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
+  impl_->dispatcher.setNearCallback(&bt::DispatchPair);
   impl_->world.setGravity(btVector3(0, -9.81f, 0));
   // Only moving things need their bounds refreshed; moved static geometry refreshes its own.
   impl_->world.setForceUpdateAllAabbs(false);
@@ -267,6 +273,22 @@ void PhysicsWorld::Step(float dt) {
   impl_->world.stepSimulation(dt, 0, dt);
   for (auto& b : bodies_) b->PlaceFollowers();
   TrackContacts();
+  CountStep();
+}
+
+void PhysicsWorld::CountStep() {
+  PhysicsWorldTotals& t = totals_;
+  ++t.steps;
+  t.bodies += bodies_.size();
+  for (auto& b : bodies_) t.awakeBodies += b->body_->isActive() ? 1 : 0;
+  t.collisionObjects += static_cast<uint64_t>(impl_->world.getNumCollisionObjects());
+  t.overlappingPairs +=
+      static_cast<uint64_t>(impl_->world.getPairCache()->getNumOverlappingPairs());
+  const btCollisionDispatcher& dispatcher = impl_->dispatcher;
+  t.manifolds += static_cast<uint64_t>(dispatcher.getNumManifolds());
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    t.contactPoints +=
+        static_cast<uint64_t>(dispatcher.getManifoldByIndexInternal(i)->getNumContacts());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -32,6 +32,16 @@ struct RayQueryFilter {
   std::vector<const PhysicsBody*> ignoreBodies;  // just these
 };
 
+// Running totals since the world was made, for benchmarks: divide by `steps` for per-step figures.
+struct PhysicsWorldTotals {
+  uint64_t steps = 0;
+  uint64_t bodies = 0, awakeBodies = 0;  // rigid bodies in the world at each step, awake ones
+  uint64_t collisionObjects = 0;         // Bullet objects of every kind, static ones included
+  uint64_t overlappingPairs = 0;         // pairs whose bounds overlapped after the step
+  uint64_t manifolds = 0, contactPoints = 0;
+  uint64_t rayCasts = 0;  // Raycast and RaycastAll calls, wheel rays included
+};
+
 enum class ContactEventType { TriggerExit, TriggerEnter, CollisionExit, CollisionEnter };
 
 // A pair of colliders that began or stopped touching during the last step. a has the lower id.
@@ -78,6 +88,7 @@ class PhysicsWorld {
   Vector3 gravity() const;
   void SetGravity(const Vector3& g);
   int solverIterations() const { return solverIterations_; }  // used by the last step
+  const PhysicsWorldTotals& totals() const { return totals_; }
 
   // --- ray casts. direction need not be normalised; maxDistance may be kInfinity. Boxes are
   // hit exactly; a ray that starts inside a shape does not hit that shape.
@@ -102,6 +113,7 @@ class PhysicsWorld {
   friend class RaycastVehicle;
 
   void TrackContacts();
+  void CountStep();
   void ForgetPairsOf(uint64_t colliderId);
 
   std::unique_ptr<Impl> impl_;
@@ -112,6 +124,7 @@ class PhysicsWorld {
   std::unordered_map<uint64_t, PhysicsCollider*> colliderById_;
   uint64_t nextColliderId_ = 1;
   int solverIterations_ = 10;
+  mutable PhysicsWorldTotals totals_;
   struct TouchingPair {
     std::pair<uint64_t, uint64_t> key;
     bool trigger = false;

@@ -42,6 +42,7 @@ struct PhysicsWorld::Impl {
   DriveAwareSolver solver;
   PairFilter filter;
   SteppingWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  btAlignedObjectArray<const btDbvtNode*> rayStack;  // ray casts' walk through the broadphase
 };
 
 }  // namespace spokes

@@ -146,10 +146,25 @@ struct RayWalk : btBroadphaseRayCallback {
   btCollisionWorld::RayResultCallback& result_;
 };
 
-void CastRay(btDbvtBroadphase& broadphase, const Vector3& from, const Vector3& to,
-             btCollisionWorld::RayResultCallback& result) {
+// Hands each broadphase leaf the ray's bounds reach to the walk.
+struct LeafToWalk : btDbvt::ICollide {
+  explicit LeafToWalk(RayWalk& walk) : walk_(walk) {}
+  void Process(const btDbvtNode* leaf) override {
+    walk_.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+  }
+  RayWalk& walk_;
+};
+
+// Both trees of the broadphase (moving and resting objects), walked with the world's own stack:
+// btDbvtBroadphase::rayTest allocates a fresh one for every ray.
+void CastRay(btDbvtBroadphase& broadphase, btAlignedObjectArray<const btDbvtNode*>& stack,
+             const Vector3& from, const Vector3& to, btCollisionWorld::RayResultCallback& result) {
   RayWalk walk(ToBt(from), ToBt(to), result);
-  broadphase.rayTest(ToBt(from), ToBt(to), walk);
+  LeafToWalk leaves(walk);
+  const btVector3 origin = ToBt(from), end = ToBt(to), none(0, 0, 0);
+  for (const btDbvt& tree : broadphase.m_sets)
+    tree.rayTestInternal(tree.m_root, origin, end, walk.m_rayDirectionInverse, walk.m_signs,
+                         walk.m_lambda_max, none, none, stack, leaves);
 }
 
 // Length at which a ray from origin leaves the box around everything in the world (for rays
@@ -189,13 +204,14 @@ RayHitInfo MakeHit(const FilteredRay::Hit& h, const Vector3& origin, const Vecto
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RayHitInfo& hit,
                            float maxDistance, const RayQueryFilter& filter) const {
+  ++totals_.rayCasts;
   Vector3 unit;
   float length;
   if (impl_->world.getNumCollisionObjects() == 0 ||
       !PrepareRay(impl_->broadphase, origin, direction, maxDistance, unit, length))
     return false;
   FilteredRay ray(filter, false);
-  CastRay(impl_->broadphase, origin, origin + unit * length, ray);
+  CastRay(impl_->broadphase, impl_->rayStack, origin, origin + unit * length, ray);
   if (!ray.nearest) return false;
   hit = MakeHit(*ray.nearest, origin, unit, length);
   return hit.collider != nullptr;
@@ -204,6 +220,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RayH
 std::vector<RayHitInfo> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
                                                  float maxDistance,
                                                  const RayQueryFilter& filter) const {
+  ++totals_.rayCasts;
   std::vector<RayHitInfo> out;
   Vector3 unit;
   float length;
@@ -211,7 +228,7 @@ std::vector<RayHitInfo> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
       !PrepareRay(impl_->broadphase, origin, direction, maxDistance, unit, length))
     return out;
   FilteredRay ray(filter, true);
-  CastRay(impl_->broadphase, origin, origin + unit * length, ray);
+  CastRay(impl_->broadphase, impl_->rayStack, origin, origin + unit * length, ray);
   for (const auto& h : ray.hits) {
     RayHitInfo info = MakeHit(h, origin, unit, length);
     if (!info.collider) continue;

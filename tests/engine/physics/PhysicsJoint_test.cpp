@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -186,6 +188,44 @@ TEST(PhysicsJoint, JointedBodiesDoNotCollideUnlessAskedTo) {
     else
       EXPECT_NEAR(gap, before, 1e-4f);
   }
+}
+
+// A frame with a trigger box around the wheel jointed to it, as a bicycle carries its reach for
+// the track's trigger volumes. Whether the joint was made before the two first overlap or after.
+TEST(PhysicsJoint, ATriggerOnAJointedBodyMeetsTheOtherBodyOnlyWhenTheJointLetsThemCollide) {
+  for (bool enable : {false, true})
+    for (bool jointFirst : {true, false}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "enableCollision " << enable << ", joint first " << jointFirst);
+      PhysicsWorld world;
+      world.SetGravity({0, 0, 0});
+      PhysicsBody* frame = world.CreateBody({}, {0, 0, 0}, kIdentity);
+      world.CreateCollider({ShapeDesc::Box({0.2f, 0.2f, 1})}, frame, {0, 0, 0}, kIdentity);
+      PhysicsCollider* reach =
+          world.CreateCollider({ShapeDesc::Box({1, 1, 3}), true}, frame, {0, 0, 0}, kIdentity);
+      PhysicsBody* wheel = world.CreateBody({}, {0, 0, 1}, kIdentity);
+      PhysicsCollider* tyre =
+          world.CreateCollider({ShapeDesc::Sphere(0.3f)}, wheel, {0, 0, 0}, kIdentity);
+      const std::pair<uint64_t, uint64_t> pair = std::minmax(reach->id(), tyre->id());
+      bool touching = false;
+      int enters = 0;
+      auto step = [&] {
+        world.Step(kDt);
+        for (const ContactEvent& e : world.events()) {
+          if (std::make_pair(e.a, e.b) != pair) continue;
+          touching = e.type == ContactEventType::TriggerEnter;
+          enters += touching ? 1 : 0;
+        }
+      };
+      JointSettings s = AllLocked();
+      s.enableCollision = enable;
+      if (jointFirst) world.CreateJoint(*wheel, frame, s);
+      step();
+      if (!jointFirst) world.CreateJoint(*wheel, frame, s);
+      for (int i = 0; i < 5; ++i) step();
+      EXPECT_EQ(touching, enable);
+      EXPECT_EQ(enters, enable || !jointFirst ? 1 : 0);
+    }
 }
 
 TEST(PhysicsJoint, CentreOfMassChangeDoesNotMoveTheAnchors) {

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "engine/math/Euler.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace spokes {
@@ -89,6 +93,60 @@ TEST(TerrainContacts, ABallRollsOffAndOntoAFieldLaidFlushInTheGroundWithoutAKick
     const Roll r = RollBall(Ground::FieldInBox, c.degrees, 15, c.from);
     EXPECT_LT(r.fastestUp, 0.05f);
     EXPECT_LT(r.highest - r.lowest, 0.01f);
+  }
+}
+
+// Something far above a height field is passed over without testing its triangles; it must still
+// meet the ground at the very step it comes down onto it, wherever it stands on the field.
+TEST(TerrainContacts, ABoxLoweredOntoABumpyFieldTouchesItWhenItReachesTheGround) {
+  PhysicsWorld world;
+  world.SetGravity({0, 0, 0});
+  auto field = std::make_shared<HeightFieldData>();
+  field->resolution = 33;
+  field->size = {64, 6, 48};  // cells of 2 m along x and 1.5 m along z
+  for (int j = 0; j < 33; ++j)
+    for (int i = 0; i < 33; ++i)
+      field->heights.push_back(0.5f + 0.5f * std::sin(1.7f * i) * std::cos(2.3f * j));
+  const Vector3 corner(-40, -2, 10);  // the field spans x -40..24, z 10..58
+  PhysicsCollider* ground =
+      world.CreateCollider({ShapeDesc::Terrain(field)}, nullptr, corner, kIdentity);
+  struct Spot {
+    float x, z;
+    bool onField;
+  };
+  std::vector<Spot> spots = {{24.1f, 30, true}, {23.9f, 57.9f, true}, {26, 30, false}};
+  for (float x = -38.3f; x < 24; x += 7.1f)
+    for (float z = 11.2f; z < 58; z += 5.3f) spots.push_back({x, z, true});
+  constexpr float kHalfHeight = 0.15f;
+  constexpr float kSpeed = 0.25f;  // 5 mm a step
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(::testing::Message() << "at x " << spot.x << ", z " << spot.z);
+    PhysicsBody* box = world.CreateBody({}, {spot.x, 6, spot.z}, Euler(0, 35, 0));
+    PhysicsCollider* shape =
+        world.CreateCollider({ShapeDesc::Box({0.3f, 0.3f, 0.6f})}, box, {0, 0, 0}, kIdentity);
+    const std::pair<uint64_t, uint64_t> pair = std::minmax(ground->id(), shape->id());
+    std::optional<float> gap;  // bottom of the box above its lowest contact point, at the touch
+    for (int i = 0; i < 2000 && !gap && box->position().y > -3; ++i) {
+      box->SetVelocity({0, -kSpeed, 0});
+      box->SetAngularVelocity({0, 0, 0});
+      world.Step(kDt);
+      for (const ContactEvent& e : world.events()) {
+        if (e.type != ContactEventType::CollisionEnter || std::make_pair(e.a, e.b) != pair)
+          continue;
+        float lowest = 1e9f;
+        for (const ContactPoint& p : e.points) lowest = std::min(lowest, p.point.y);
+        gap = box->position().y - kHalfHeight - lowest;
+      }
+    }
+    EXPECT_EQ(gap.has_value(), spot.onField);
+    if (gap) {
+      // Bullet reports the touch a few centimetres in (the box's rounded margin); a box passed
+      // over when it should not have been would be found sunk far deeper.
+      EXPECT_GT(*gap, -0.05f);
+      EXPECT_LT(*gap, 0.02f);
+    }
+    world.DestroyCollider(shape);
+    world.DestroyBody(box);
   }
 }
 
