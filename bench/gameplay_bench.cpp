@@ -6,20 +6,18 @@
 // machine does not change: the process's CPU time per frame (every driver thread included) and
 // the renderer's counts of draw calls and triangles, for the whole frame and the shadow passes,
 // and of the samples the scene's passes shaded. After the measured frames, a further 120 are drawn
-// with the renderer waiting for each pass to finish, which gives each pass's time (`ms_<pass>`;
-// those frames are not in the fps figure, the waits slow them down).
+// with the renderer waiting for each pass to finish, which gives each pass's time (`ms_<pass>`,
+// `ms_outside` for the rest; those frames are not in the fps figure, the waits slow them down).
 // SPOKES_GAMEPLAY_SHOT=file saves the last frame of each quality as file.q<N>.png.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/FrameCounters.h"
 #include "bench/WindowedBench.h"
 #include "core/GameMode.h"
 #include "engine/core/Engine.h"
@@ -38,17 +36,8 @@ using namespace spokes;
 
 namespace {
 
-double ProcessCpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-double LoadAverage() {
-  double load[1] = {0};
-  return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using bench::LoadAverage;
+using bench::ProcessCpuMs;
 
 void BM_OffroadLevelFrame(benchmark::State& state) {
   {
@@ -102,21 +91,7 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
       state.counters["culled"] = stats.culled;
       state.counters["shaded_samples"] = stats.shadedSamples;
     }
-    if (render) {
-      constexpr int kTimedFrames = 120;
-      render->renderer().SetPassTiming(true);
-      std::array<double, kRenderPassCount> passTotals{};
-      for (int i = 0; i < kTimedFrames; ++i) {
-        engine.Frame(1.0 / 60);
-        const auto& ms = render->stats().passMilliseconds;
-        for (size_t p = 0; p < kRenderPassCount; ++p) passTotals[p] += ms[p];
-      }
-      render->renderer().SetPassTiming(false);
-      for (size_t p = 0; p < kRenderPassCount; ++p) {
-        state.counters[std::string("ms_") + RenderPassName(static_cast<RenderPass>(p))] =
-            passTotals[p] / kTimedFrames;
-      }
-    }
+    if (render) bench::AddPassCounters(state, engine, *render);
     if (const char* shot = std::getenv("SPOKES_GAMEPLAY_SHOT")) {
       std::string file = std::string(shot) + ".q" + std::to_string(state.range(0)) + ".png";
       if (!bench.backend->SaveScreenshot(file, error)) state.SkipWithError(error.c_str());

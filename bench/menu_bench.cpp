@@ -1,9 +1,11 @@
 // The main menu: its frame time at 1280x720 medium quality on the machine's GL driver (Mesa's
 // llvmpipe without a GPU; SDL's offscreen driver without a display), with whatever the menu shows
-// behind its panels; and the cold start to an interactive main menu: the work of loading the
+// behind its panels (with the process's CPU time per frame and each pass's time, see
+// FrameCounters.h); and the cold start to an interactive main menu: the work of loading the
 // splash and the menu scene and their first frames, without the loading screen's 5 s of waiting.
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameCounters.h"
 #include "bench/WindowedBench.h"
 
 #include <chrono>
@@ -52,6 +54,7 @@ void BM_MainMenuFrame(benchmark::State& state) {
     auto* render = engine.GetSystem<RenderSystem>();
     double drawTotal = 0, frameTotal = 0;
     int frames = 0;
+    const double cpuBefore = bench::ProcessCpuMs();
     for (auto _ : state) {
       const auto t0 = Clock::now();
       engine.Frame(1.0 / 60);
@@ -61,7 +64,15 @@ void BM_MainMenuFrame(benchmark::State& state) {
     }
     state.counters["fps"] = frames / (frameTotal / 1000.0);
     state.counters["draw_ms"] = drawTotal / frames;
+    state.counters["sim_ms"] = (frameTotal - drawTotal) / frames;
+    state.counters["cpu_ms"] = (bench::ProcessCpuMs() - cpuBefore) / frames;
+    state.counters["load"] = bench::LoadAverage();
     state.counters["showroom"] = MainMenu::Instance()->garage ? 1 : 0;
+    if (render) {
+      state.counters["draws"] = render->stats().drawCalls;
+      state.counters["triangles"] = render->stats().triangles;
+      bench::AddPassCounters(state, engine, *render);
+    }
   }
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -290,7 +290,11 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  // Negative coordinates: a plain colour drawn in the same batch as a picture.
+  vec4 texel = vUv.x < -0.5 ? vec4(1.0) : texture(uTexture, vUv);
+  fragColor = texel * vColor;
+}
 )";
 
 #undef SPOKES_FOG_GLSL
