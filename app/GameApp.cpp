@@ -114,6 +114,7 @@ bool SetUpServices(const AppOptions& options) {
 int RunWindowed(Engine& engine, WindowedBackend& backend, const AppOptions& options,
                 InputScript* input) {
   using Clock = std::chrono::steady_clock;
+  if (!options.screenshot.empty()) backend.KeepShownFrames();
   auto last = Clock::now();
   for (int frame = 0; !Application::quitRequested() && !backend.quitRequested() &&
                       !LimitReached(engine, options, frame);

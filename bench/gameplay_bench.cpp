@@ -94,6 +94,8 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     if (render) bench::AddPassCounters(state, engine, *render);
     if (const char* shot = std::getenv("SPOKES_GAMEPLAY_SHOT")) {
       std::string file = std::string(shot) + ".q" + std::to_string(state.range(0)) + ".png";
+      bench.backend->KeepShownFrames();
+      engine.Frame(1.0 / 60);
       if (!bench.backend->SaveScreenshot(file, error)) state.SkipWithError(error.c_str());
     }
   }

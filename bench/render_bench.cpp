@@ -261,6 +261,8 @@ void Frame(benchmark::State& state, int quality) {
   state.counters["particles"] = stats.particles;
   if (const char* shot = std::getenv("SPOKES_RENDER_SHOT")) {
     std::string file = std::string(shot) + ".q" + std::to_string(quality) + ".png";
+    backend->KeepShownFrames();
+    engine.Frame(1.0 / 60);
     if (!backend->SaveScreenshot(file, error)) state.SkipWithError(error.c_str());
   }
 }

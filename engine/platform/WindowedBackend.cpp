@@ -101,6 +101,10 @@ void WindowedBackend::AddEventListener(std::function<void(const SDL_Event&)> lis
   session_->events->AddListener(std::move(listener));
 }
 
+void WindowedBackend::KeepShownFrames() {
+  if (session_->renderSystem) session_->renderSystem->renderer().SetKeepShownFrames(true);
+}
+
 bool WindowedBackend::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
   Engine* engine = Engine::CurrentOrNull();
   RenderSystem* rs = engine ? engine->GetSystem<RenderSystem>() : nullptr;

@@ -7,6 +7,7 @@
 //   std::string error;
 //   auto backend = CreateWindowedBackend(engine, options, error);
 //   if (!backend) { std::cerr << error; return 2; }   // e.g. no display
+//   backend->KeepShownFrames();                       // a screenshot will be taken
 //   while (!backend->quitRequested()) engine.Frame(dt);
 //   backend->SaveScreenshot("shot.png", error);
 #include <filesystem>
@@ -31,7 +32,10 @@ class WindowedBackend {
 
   bool quitRequested() const;  // the window was closed
   void RequestQuit();
-  // Writes the last rendered frame as a PNG.
+  // Writes the last rendered frame as a PNG. A run that will end with one calls
+  // KeepShownFrames first: each frame is then copied before it is shown (on an X server the
+  // shown frame cannot be read back from the window).
+  void KeepShownFrames();
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
   // Every window event also goes to the listener (the input module registers here).
   void AddEventListener(std::function<void(const SDL_Event&)> listener);

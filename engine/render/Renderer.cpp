@@ -486,6 +486,10 @@ void Renderer::Present(const std::function<void()>& swap) {
   impl_->timer.Lap(RenderPass::Present, stats_);
 }
 
+void Renderer::SetKeepShownFrames(bool on) {
+  impl_->window.keepShownFrames = on;
+}
+
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, Vector2Int& size) const {
   return impl_->window.ReadPixels(rgba, size);
 }

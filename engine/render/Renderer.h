@@ -33,6 +33,9 @@ class Renderer {
   void Present(const std::function<void()>& swap);
   // The last frame, RGBA8, rows top to bottom. False before the first frame.
   bool ReadPixels(std::vector<uint8_t>& rgba, Vector2Int& size) const;
+  // On: every frame is copied just before it is shown, so ReadPixels gives it on any window
+  // (a read-back per frame: for runs that end with a screenshot).
+  void SetKeepShownFrames(bool on);
 
   const RenderStats& stats() const { return stats_; }
   // Times every pass into stats().passMilliseconds, waiting for each to finish (benchmarks only:

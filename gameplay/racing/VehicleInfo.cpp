@@ -79,7 +79,9 @@ void VehicleInfo::OnTriggerEnter(Collider& other) {
   Transform& volume = *other.transform();
   Transform* after = NextOf(volume);
   if (nextLapTrigger) {
-    if (nextLapTrigger.get() == &volume)
+    if (nextLapTrigger.get() == &volume && owesRepass_)
+      Repassed(after);
+    else if (nextLapTrigger.get() == &volume)
       PassedInOrder(after);
     else if (isPlayerCar)
       PassedOutOfOrder(volume);
@@ -108,7 +110,14 @@ void VehicleInfo::PassedInOrder(Transform* after) {
     if (GameManager* gm = GameManager::instance.get()) gm->MissionComplete();
 }
 
+void VehicleInfo::Repassed(Transform* after) {
+  owesRepass_ = false;
+  ShowWrongWay(false);
+  nextLapTrigger = after;
+}
+
 void VehicleInfo::PassedOutOfOrder(Transform& volume) {
+  owesRepass_ = true;
   ShowWrongWay(true);
   // The rider has to come back through this one, the right way, to count on.
   nextLapTrigger = &volume;

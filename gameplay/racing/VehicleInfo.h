@@ -53,6 +53,7 @@ class VehicleInfo : public Behaviour {
  private:
   void PassedInOrder(Transform* after);  // `after`: the trigger after the one passed
   void PassedOutOfOrder(Transform& volume);
+  void Repassed(Transform* after);  // back through the trigger passed out of order
   void ShowWrongWay(bool show);
   void ShowPositionText(bool show);
   void MeasureDistance();
@@ -64,6 +65,11 @@ class VehicleInfo : public Behaviour {
   double placeTextAt_ = -1;  // game time to show the place text; -1 once shown
   // The frame and the wheels' reach both meet a lap trigger: it counts once per crossing.
   TriggerVisits visits_;
+  // The player went through a lap trigger out of order and has to come back through it: doing
+  // so picks the count up again but adds nothing, or rocking back and forth over one trigger
+  // would ride a whole lap without leaving it (and reversing over the start line and back would
+  // count the finish line at the start).
+  bool owesRepass_ = false;
 };
 
 }  // namespace spokes

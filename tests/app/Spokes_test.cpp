@@ -8,8 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <stb_image.h>
+
 #include "tests/support/ProgramRun.h"
 
+namespace test = spokes::test;
 using spokes::test::RunSpokes;
 using ::testing::HasSubstr;
 
@@ -118,6 +121,27 @@ TEST_F(SpokesProgram, WindowedRideWithAScriptRidesForwardThroughTheButtons) {
   auto bad = RunSpokes("--script '0:sideways' --frames 3" + DataDir(), "SDL_VIDEODRIVER=offscreen");
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_THAT(::testing::PrintToString(bad.lines), HasSubstr("unknown button 'sideways'"));
+}
+
+// Under an X server (xvfb-run, as the README's screenshots are taken) the shown frame cannot be
+// read back from the window: the screenshot must still be the picture, not black.
+TEST_F(SpokesProgram, ScreenshotUnderAnXServerHoldsThePicture) {
+  if (test::RunCommand("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "no xvfb-run here";
+  const std::filesystem::path shot = data_ / "menu.png";
+  // The X client libraries leave allocations the leak checker would report at exit.
+  auto run = RunSpokes("--frames 90 --width 320 --height 180 --screenshot " + shot.string() +
+                           DataDir() + " </dev/null",
+                       "xvfb-run -a -s '-screen 0 320x180x24' env ASAN_OPTIONS=detect_leaks=0 "
+                       "SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(px, nullptr) << shot;
+  long brightness = 0;
+  for (int i = 0; i < w * h; ++i) brightness += px[i * 4] + px[i * 4 + 1] + px[i * 4 + 2];
+  stbi_image_free(px);
+  EXPECT_EQ(w, 320);
+  EXPECT_GT(brightness / (w * h), 60) << "the menu's sky and buttons, not a black frame";
 }
 
 TEST_F(SpokesProgram, HelpListsTheOptions) {

@@ -6,16 +6,24 @@
 #include "core/GameMode.h"
 #include "core/PrefKeys.h"
 #include "engine/app/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/input/SdlInput.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Content.h"
+#include "engine/ui/Graphic.h"
 #include "gameplay/CycleController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelRun.h"
 #include "gameplay/hud/CountDownPictures.h"
 #include "gameplay/hud/GamePlayKeys.h"
+#include "riding/controls/RidingControls.h"
+#include "tests/support/VirtualController.h"
+
+#include <SDL.h>
 
 using namespace spokes;
 
@@ -111,6 +119,63 @@ TEST_F(SessionKeys, LosingTheWindowFocusPausesARideInProgress) {
   EXPECT_TRUE(Shown(gm().pausePanel));
   Application::SetFocused(true);
   EXPECT_TRUE(Shown(gm().pausePanel));  // the player resumes
+}
+
+// SDL's events fed to the game's input in the frame's input phase, as the window's pump does.
+class SdlEventSystem : public EngineSystem {
+ public:
+  void OnInputPoll() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) SdlInput::HandleEvent(e);
+  }
+};
+
+// A controller plugged in through SDL (a virtual pad, the same events as a real one) rides the
+// bicycle with its d-pad, and the on-screen riding buttons step aside until the next click.
+TEST_F(SessionKeys, TheRidingButtonsHideWhileAControllerRidesAndComeBackOnAClick) {
+  ASSERT_TRUE(GameManager::instance);
+  ASSERT_TRUE(SdlInput::Init()) << SDL_GetError();
+  Engine::Current().AddSystem(std::make_unique<SdlEventSystem>());
+  const int index = test::AttachVirtualController("Ride Pad");
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr);
+  run->Frame();  // the game opens the pad as it hears of it
+  ASSERT_EQ(Input::GetJoystickNames(), (std::vector<std::string>{"Ride Pad"}));
+  RidingControls* controls = FindObjectOfType<RidingControls>();
+  ASSERT_NE(controls, nullptr);
+  ASSERT_TRUE(controls->forward);
+  Graphic* forward = controls->forward->GetComponent<Graphic>();
+  ASSERT_NE(forward, nullptr);
+  const float shownAlpha = forward->color.a;
+  ASSERT_GT(shownAlpha, 0);
+
+  Transform* bicycle = gm().bicycleObj->transform();
+  const Vector3 start = bicycle->position();
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+  run->RunSeconds(3);
+  EXPECT_TRUE(controls->buttonsHidden());
+  EXPECT_EQ(forward->color.a, 0) << "hidden while the pad rides";
+  EXPECT_GT(glm::distance(bicycle->position(), start), 3.0f) << "the d-pad pedals";
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_RELEASED);
+  run->RunSeconds(1);
+  EXPECT_TRUE(controls->buttonsHidden()) << "letting go is no reason to show them";
+
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_LEFT;
+  click.button.state = SDL_PRESSED;
+  click.button.x = 20;
+  click.button.y = 20;
+  SDL_PushEvent(&click);
+  run->Frame();
+  EXPECT_FALSE(controls->buttonsHidden());
+  EXPECT_FLOAT_EQ(forward->color.a, shownAlpha);
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  run->Frame();
+  SdlInput::Shutdown();
 }
 
 TEST(CountDownPictures, ShowsEachPictureWithItsSpokenNumber) {

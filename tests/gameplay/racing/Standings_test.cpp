@@ -306,7 +306,8 @@ TEST(VehicleInfo, TheWrongWayWarningGoesOnEachOfItsThreeWays) {
   byTime.engine.RunFrames(10, kFrame);
   EXPECT_FALSE(byTime.WrongWay()) << "hidden 3 s later";
 
-  // Riding through the trigger forwards again counts it again and hides the warning.
+  // Riding through the trigger forwards again hides the warning and counting goes on from there,
+  // without counting that trigger twice.
   Race byNextInOrder;
   byNextInOrder.Start();
   byNextInOrder.Through("Player", 1);
@@ -314,7 +315,8 @@ TEST(VehicleInfo, TheWrongWayWarningGoesOnEachOfItsThreeWays) {
   ASSERT_TRUE(byNextInOrder.WrongWay());
   byNextInOrder.Through("Player", 1);
   EXPECT_FALSE(byNextInOrder.WrongWay());
-  EXPECT_EQ(byNextInOrder.Info("Player")->triggerCount, 2);
+  EXPECT_EQ(byNextInOrder.Info("Player")->triggerCount, 1);
+  EXPECT_EQ(byNextInOrder.Info("Player")->nextLapTrigger->gameObject()->name, "LapTrigger2");
 
   // Skipping ahead out of order shows it; reaching the trigger after that one hides it.
   Race byTriggerAfter;
@@ -327,6 +329,32 @@ TEST(VehicleInfo, TheWrongWayWarningGoesOnEachOfItsThreeWays) {
   byTriggerAfter.Through("Player", 4);
   EXPECT_FALSE(byTriggerAfter.WrongWay());
   EXPECT_EQ(byTriggerAfter.Info("Player")->triggerCount, 1) << "neither skip counted";
+}
+
+// Going back and forth over a trigger gains nothing: rocking over the start line does not finish
+// the race, and a lap with a turn-back in it ends at the finish line, not a trigger early.
+TEST(VehicleInfo, RockingOverATriggerDoesNotRideTheLap) {
+  Race rocking;
+  rocking.Start();
+  for (int i = 0; i < 2 * kTriggers; ++i) {
+    rocking.Through("Player", kTriggers, false);  // the start line is the ring's last trigger
+    rocking.Through("Player", kTriggers);
+  }
+  EXPECT_EQ(rocking.Info("Player")->triggerCount, 0);
+  EXPECT_EQ(rocking.Info("Player")->lapNo, 0);
+  EXPECT_FALSE(rocking.gm->isGameOver);
+
+  Race turnBack;
+  turnBack.Start();
+  turnBack.Through("Player", 1);
+  turnBack.Through("Player", 2);
+  turnBack.Through("Player", 2, false);
+  turnBack.Through("Player", 2);
+  turnBack.Through("Player", 3);
+  EXPECT_FALSE(turnBack.gm->isGameOver) << "three of four triggers passed";
+  turnBack.Through("Player", 4);
+  EXPECT_TRUE(turnBack.gm->isGameOver);
+  EXPECT_EQ(turnBack.Info("Player")->lapNo, 1);
 }
 
 TEST(VehicleInfo, ALapTriggerWithoutANextTriggerIsNamed) {
