@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/log/Log.h"
 #include "engine/render/Billboards.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Font.h"
@@ -197,8 +198,15 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   if (!impl->sky) return nullptr;
   impl->billboard = Shader::Create("billboard", S::kBillboardVertex, S::kBillboardFragment, error);
   if (!impl->billboard) return nullptr;
-  impl->edgeFilter =
-      Shader::Create("edge filter", S::kEdgeFilterVertex, S::kEdgeFilterFragment, error);
+  if (epoxy_gl_version() >= 40) {
+    std::string gatherError;
+    impl->edgeFilter = Shader::Create("edge filter", S::kEdgeFilterVertex,
+                                      S::kEdgeFilterGatherFragment, gatherError);
+    if (!impl->edgeFilter) Log::Warn("{}; smoothing edges without gathers", gatherError);
+  }
+  if (!impl->edgeFilter)
+    impl->edgeFilter =
+        Shader::Create("edge filter", S::kEdgeFilterVertex, S::kEdgeFilterFragment, error);
   if (!impl->edgeFilter) return nullptr;
   impl->overlay = OverlayRenderer::Create(error);
   if (!impl->overlay) return nullptr;
@@ -480,8 +488,8 @@ void Renderer::BindFrameTarget() const {
 }
 
 void Renderer::Present(const std::function<void()>& swap) {
-  impl_->timer.Start();
   impl_->window.MarkPresented();
+  impl_->timer.Start();
   swap();
   impl_->timer.Lap(RenderPass::Present, stats_);
 }
