@@ -234,15 +234,18 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   stats_ = {};
   if (windowSize.x <= 0 || windowSize.y <= 0) return;
   r.window.Begin(windowSize);
-  float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
+  // Sky or background alone has no edges to smooth and costs less drawn straight at the window's
+  // size than drawn smaller and scaled up (a menu over an empty scene).
+  const bool backdropOnly = f.meshes.empty() && f.particles.empty() && f.texts.empty();
+  float scale = backdropOnly ? 1.0f : std::clamp(quality.resolutionScale, 0.25f, 1.0f);
   Vector2Int sceneSize =
       glm::max(Vector2Int(glm::round(Vector2(windowSize) * scale)), Vector2Int(1));
   // Where the 3D scene is drawn: multisampled and then resolved into the window (scaled up on
   // the way when the driver can); into its own texture when it is scaled or filtered
   // afterwards; otherwise straight into the window.
-  bool multisample =
-      quality.msaaSamples > 1 && r.multisampled.Ensure(sceneSize, quality.msaaSamples);
-  bool filter = quality.edgeFilter && !multisample;
+  bool multisample = !backdropOnly && quality.msaaSamples > 1 &&
+                     r.multisampled.Ensure(sceneSize, quality.msaaSamples);
+  bool filter = quality.edgeFilter && !multisample && !backdropOnly;
   bool scaled = sceneSize != windowSize;
   bool viaScene = multisample ? scaled && !r.scaledResolve : scaled || filter;
   if (viaScene && !r.scene.Ensure(sceneSize)) {
@@ -322,7 +325,10 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky fills every pixel the meshes leave, so under a sky only depth needs clearing (with
+  // the stencil beside it: clearing one of the pair alone costs more on the software renderer).
+  glClear(cam.skybox ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                     : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
