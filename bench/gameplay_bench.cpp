@@ -5,21 +5,19 @@
 // first frame after). Besides wall-clock figures the frame benchmark reports what load on a shared
 // machine does not change: the process's CPU time per frame (every driver thread included) and
 // the renderer's counts of draw calls and triangles, for the whole frame and the shadow passes,
-// and of the samples the scene's passes shaded. After the measured frames, a further 120 are drawn
-// with the renderer waiting for each pass to finish, which gives each pass's time (`ms_<pass>`;
-// those frames are not in the fps figure, the waits slow them down).
+// and of the samples the scene's passes shaded. Among the measured frames, 120 more are drawn with
+// the renderer waiting for each pass to finish, which gives each pass's time (`ms_<pass>`,
+// `ms_outside` for the rest; those frames are not in the fps figure, the waits slow them down).
 // SPOKES_GAMEPLAY_SHOT=file saves the last frame of each quality as file.q<N>.png.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench/FrameCounters.h"
 #include "bench/WindowedBench.h"
 #include "core/GameMode.h"
 #include "engine/core/Engine.h"
@@ -38,17 +36,8 @@ using namespace spokes;
 
 namespace {
 
-double ProcessCpuMs() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-double LoadAverage() {
-  double load[1] = {0};
-  return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
+using bench::LoadAverage;
+using bench::ProcessCpuMs;
 
 void BM_OffroadLevelFrame(benchmark::State& state) {
   {
@@ -77,8 +66,9 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
       state.SkipWithError("the ride did not start");
       return;
     }
-    double drawTotal = 0, frameTotal = 0;
+    double drawTotal = 0, frameTotal = 0, timedFramesCpu = 0;
     int frames = 0;
+    bench::PassTimes passes;
     const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
       auto t0 = std::chrono::steady_clock::now();
@@ -87,11 +77,16 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       drawTotal += render ? render->lastDrawMilliseconds() : 0;
       ++frames;
+      if (render) {
+        state.PauseTiming();
+        timedFramesCpu += passes.AfterMeasuredFrame(engine, *render);
+        state.ResumeTiming();
+      }
     }
     state.counters["fps"] = frames / (frameTotal / 1000.0);
     state.counters["draw_ms"] = drawTotal / frames;
     state.counters["sim_ms"] = (frameTotal - drawTotal) / frames;
-    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / frames;
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore - timedFramesCpu) / frames;
     state.counters["load"] = LoadAverage();
     if (render) {
       const RenderStats& stats = render->stats();
@@ -102,21 +97,7 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
       state.counters["culled"] = stats.culled;
       state.counters["shaded_samples"] = stats.shadedSamples;
     }
-    if (render) {
-      constexpr int kTimedFrames = 120;
-      render->renderer().SetPassTiming(true);
-      std::array<double, kRenderPassCount> passTotals{};
-      for (int i = 0; i < kTimedFrames; ++i) {
-        engine.Frame(1.0 / 60);
-        const auto& ms = render->stats().passMilliseconds;
-        for (size_t p = 0; p < kRenderPassCount; ++p) passTotals[p] += ms[p];
-      }
-      render->renderer().SetPassTiming(false);
-      for (size_t p = 0; p < kRenderPassCount; ++p) {
-        state.counters[std::string("ms_") + RenderPassName(static_cast<RenderPass>(p))] =
-            passTotals[p] / kTimedFrames;
-      }
-    }
+    passes.Report(state);
     if (const char* shot = std::getenv("SPOKES_GAMEPLAY_SHOT")) {
       std::string file = std::string(shot) + ".q" + std::to_string(state.range(0)) + ".png";
       bench.backend->KeepShownFrames();

@@ -1,14 +1,19 @@
 // The main menu: its frame time at 1280x720 medium quality on the machine's GL driver (Mesa's
-// llvmpipe without a GPU; SDL's offscreen driver without a display), with whatever the menu shows
-// behind its panels; and the cold start to an interactive main menu: the work of loading the
-// splash and the menu scene and their first frames, without the loading screen's 5 s of waiting.
+// llvmpipe without a GPU; SDL's offscreen driver without a display), on the main panel
+// (showroom:0) and in the bicycle showroom with its turntable (showroom:1), with the process's
+// CPU time per frame and each pass's time (see FrameCounters.h; SPOKES_MENU_SHOT=file saves the
+// last frame of each as file.showroom<N>.png); and the cold start to an
+// interactive main menu: the work of loading the splash and the menu scene and their first frames,
+// without the loading screen's 5 s of waiting.
 #include <benchmark/benchmark.h>
 
+#include "bench/FrameCounters.h"
 #include "bench/WindowedBench.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
@@ -45,26 +50,64 @@ void BM_MainMenuFrame(benchmark::State& state) {
       return;
     }
     for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
-    if (!MainMenu::Instance()) {
+    MainMenu* menu = MainMenu::Instance();
+    if (!menu) {
       state.SkipWithError("the main menu did not open");
       return;
     }
+    const bool showroom = state.range(0) == 1;
+    if (showroom) {
+      // Free ride chosen: the bicycles on their turntable behind the showroom's panel.
+      menu->Play();
+      menu->SelectMode(0);
+      for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60);
+      if (!menu->garage || !menu->garage->activeInHierarchy()) {
+        state.SkipWithError("the showroom did not open");
+        return;
+      }
+    }
     auto* render = engine.GetSystem<RenderSystem>();
-    double drawTotal = 0, frameTotal = 0;
+    double drawTotal = 0, frameTotal = 0, timedFramesCpu = 0;
     int frames = 0;
+    bench::PassTimes passes;
+    const double cpuBefore = bench::ProcessCpuMs();
     for (auto _ : state) {
       const auto t0 = Clock::now();
       engine.Frame(1.0 / 60);
       frameTotal += Milliseconds(t0);
       drawTotal += render ? render->lastDrawMilliseconds() : 0;
       ++frames;
+      if (render) {
+        state.PauseTiming();
+        timedFramesCpu += passes.AfterMeasuredFrame(engine, *render);
+        state.ResumeTiming();
+      }
     }
     state.counters["fps"] = frames / (frameTotal / 1000.0);
     state.counters["draw_ms"] = drawTotal / frames;
-    state.counters["showroom"] = MainMenu::Instance()->garage ? 1 : 0;
+    state.counters["sim_ms"] = (frameTotal - drawTotal) / frames;
+    state.counters["cpu_ms"] = (bench::ProcessCpuMs() - cpuBefore - timedFramesCpu) / frames;
+    state.counters["load"] = bench::LoadAverage();
+    if (render) {
+      state.counters["draws"] = render->stats().drawCalls;
+      state.counters["triangles"] = render->stats().triangles;
+      passes.Report(state);
+    }
+    if (const char* shot = std::getenv("SPOKES_MENU_SHOT")) {
+      std::string file = std::string(shot) + ".showroom" + std::to_string(state.range(0)) + ".png";
+      bench.backend->KeepShownFrames();
+      engine.Frame(1.0 / 60);
+      if (!bench.backend->SaveScreenshot(file, bench.error))
+        state.SkipWithError(bench.error.c_str());
+    }
   }
 }
-BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_MainMenuFrame)
+    ->ArgName("showroom")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 // Headless, from nothing to a main menu whose buttons take keys: the engine and its systems, the
 // splash scene's load and first frame, then the frame that builds the menu scene and the menu's

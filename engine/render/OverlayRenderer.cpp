@@ -20,6 +20,16 @@ bool SameClip(const std::optional<Rect>& a, const std::optional<Rect>& b) {
   return a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height;
 }
 
+// Texture coordinates that tell the shader to draw the vertex colour alone.
+constexpr Vector2 kPlainUv{-1, -1};
+
+// A batch whose every vertex is fully transparent leaves the frame as it was (a panel that only
+// catches clicks, a faded-out picture); drawing it would cost a blended pass over its area.
+bool Invisible(const Draw2DBatch& batch) {
+  return std::all_of(batch.vertices.begin(), batch.vertices.end(),
+                     [](const Vertex2D& v) { return v.color.a <= 0; });
+}
+
 }  // namespace
 
 std::unique_ptr<OverlayRenderer> OverlayRenderer::Create(std::string& error) {
@@ -52,42 +62,49 @@ int OverlayRenderer::Draw(const std::vector<Draw2DBatch>& batches, Vector2Int si
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(buffers_.vao);
 
-  int drawCalls = 0;
-  std::vector<Vertex2D> vertices;
-  std::vector<uint32_t> indices;
-  // Consecutive batches with the same picture and clip go out as one draw.
-  for (size_t i = 0; i < batches.size();) {
-    const Draw2DBatch& first = batches[i];
-    vertices.clear();
-    indices.clear();
-    size_t j = i;
-    for (; j < batches.size() && batches[j].texture == first.texture &&
-           SameClip(batches[j].clip, first.clip);
-         ++j) {
-      auto base = static_cast<uint32_t>(vertices.size());
-      vertices.insert(vertices.end(), batches[j].vertices.begin(), batches[j].vertices.end());
-      for (uint32_t index : batches[j].indices) indices.push_back(base + index);
+  vertices_.clear();
+  indices_.clear();
+  runs_.clear();
+  for (const Draw2DBatch& batch : batches) {
+    if (Invisible(batch)) continue;
+    // Plain colour joins the run before it whatever that run's picture (its vertices say so to
+    // the shader); a picture joins a plain run or one of the same picture. Clips must match.
+    Run* run = runs_.empty() ? nullptr : &runs_.back();
+    if (run && !SameClip(run->clip, batch.clip)) run = nullptr;
+    if (run && batch.texture && run->texture && run->texture != batch.texture) run = nullptr;
+    if (!run) run = &runs_.emplace_back(Run{batch.texture, batch.clip, indices_.size(), 0});
+    if (!run->texture) run->texture = batch.texture;
+    auto base = static_cast<uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), batch.vertices.begin(), batch.vertices.end());
+    if (!batch.texture) {
+      for (size_t v = base; v < vertices_.size(); ++v) vertices_[v].uv = kPlainUv;
     }
-    i = j;
-    if (!first.texture || !first.texture->Bind()) white_.Bind();
-    if (first.clip) {
+    for (uint32_t index : batch.indices) indices_.push_back(base + index);
+    run->indexCount += batch.indices.size();
+  }
+  if (runs_.empty()) return 0;
+  glBindBuffer(GL_ARRAY_BUFFER, buffers_.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex2D)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)),
+               indices_.data(), GL_STREAM_DRAW);
+
+  int drawCalls = 0;
+  for (const Run& run : runs_) {
+    if (!run.texture || !run.texture->Bind()) white_.Bind();
+    if (run.clip) {
       // Window pixels are y-down; GL's scissor is y-up from the bottom edge.
-      int x0 = static_cast<int>(std::floor(first.clip->x));
-      int y0 = static_cast<int>(std::floor(first.clip->y));
-      int x1 = static_cast<int>(std::ceil(first.clip->x + first.clip->width));
-      int y1 = static_cast<int>(std::ceil(first.clip->y + first.clip->height));
+      int x0 = static_cast<int>(std::floor(run.clip->x));
+      int y0 = static_cast<int>(std::floor(run.clip->y));
+      int x1 = static_cast<int>(std::ceil(run.clip->x + run.clip->width));
+      int y1 = static_cast<int>(std::ceil(run.clip->y + run.clip->height));
       glEnable(GL_SCISSOR_TEST);
       glScissor(x0, size.y - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, buffers_.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex2D)),
-                 vertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(run.firstIndex * sizeof(uint32_t)));
     ++drawCalls;
   }
   glDisable(GL_SCISSOR_TEST);

@@ -1,6 +1,8 @@
 #pragma once
 // Draws the 2D overlay batches (UI) in window pixels on top of the finished 3D frame, in
-// submission order, alpha blended, with each batch's clip rectangle as a scissor.
+// submission order, alpha blended, with each batch's clip rectangle as a scissor. The whole
+// overlay goes to the driver in one upload: refilling a buffer that an earlier draw of the frame
+// still reads makes the software renderer finish everything drawn so far first.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,18 @@ class OverlayRenderer {
  private:
   OverlayRenderer() = default;
 
+  // Consecutive batches with the same clip and at most one picture between them, drawn as one.
+  struct Run {
+    const Texture* texture;
+    std::optional<Rect> clip;
+    size_t firstIndex, indexCount;
+  };
+
   std::unique_ptr<Shader> shader_;
+  // The frame's vertices, indices and runs; kept to spare the allocations.
+  std::vector<Vertex2D> vertices_;
+  std::vector<uint32_t> indices_;
+  std::vector<Run> runs_;
   Texture white_{1, 1, Color::White()};
   VertexArray buffers_;
 };

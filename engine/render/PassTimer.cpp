@@ -5,8 +5,8 @@
 namespace spokes {
 
 const char* RenderPassName(RenderPass pass) {
-  static constexpr const char* kNames[kRenderPassCount] = {"shadows", "opaque", "sky",    "blended",
-                                                           "effects", "finish", "overlay"};
+  static constexpr const char* kNames[kRenderPassCount] = {
+      "shadows", "opaque", "sky", "blended", "effects", "finish", "overlay", "present"};
   return kNames[static_cast<size_t>(pass)];
 }
 

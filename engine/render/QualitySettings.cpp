@@ -17,8 +17,8 @@ const std::array<QualityPreset, QualitySettings::kLevelCount>& Presets() {
   // further (the nearest 12 m in a sharper map of their own) and full particle counts.
   static const std::array<QualityPreset, QualitySettings::kLevelCount> presets{{
       {"Low", 0.6f, 0, 0, 0, 1, 0.35f, 1, false},
-      {"Medium", 0.75f, 1024, 22, 0, 1, 0.7f, 1, true},
-      {"Medium", 0.75f, 1024, 22, 0, 1, 0.7f, 1, true},
+      {"Medium", 0.67f, 1024, 22, 0, 1, 0.7f, 1, true},
+      {"Medium", 0.67f, 1024, 22, 0, 1, 0.7f, 1, true},
       {"High", 1.0f, 2048, 70, 12, 4, 1.0f, 4, false},
   }};
   return presets;

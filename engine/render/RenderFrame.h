@@ -79,8 +79,9 @@ enum class RenderPass {
   Effects,  // particles and 3D text
   Finish,   // multisamples resolved, scaled up to the window, edge filter
   Overlay,  // the 2D UI
+  Present,  // the window's swap: the frame copied out to the screen
 };
-constexpr size_t kRenderPassCount = 7;
+constexpr size_t kRenderPassCount = 8;
 const char* RenderPassName(RenderPass pass);  // lower case, one word: "shadows", "opaque", ...
 
 struct RenderStats {

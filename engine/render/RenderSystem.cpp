@@ -98,8 +98,7 @@ void RenderSystem::OnRender() {
   renderer_->Render(frame, size, quality);
   renderer_->DrawOverlay(Draw2D::TakeBatches());
   output_->DrawOnTop(*renderer_);
-  renderer_->Present();
-  output_->Present();
+  renderer_->Present([this] { output_->Present(); });
   drawMs_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

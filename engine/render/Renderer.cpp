@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/log/Log.h"
 #include "engine/render/Billboards.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Font.h"
@@ -67,7 +68,14 @@ struct Renderer::Impl {
   VertexArray billboards;
   size_t billboardQuadCapacity = 0;
   PassTimer timer;
+  // The frame's billboards, and which picture each stretch of their quads is drawn with.
+  struct BillboardRun {
+    const Texture* texture;
+    size_t firstQuad, quadCount;
+  };
   std::vector<BillboardVertex> billboardVertices;
+  std::vector<BillboardRun> billboardRuns;
+  std::vector<std::shared_ptr<Font>> fallbackFonts;  // kept until the billboards are drawn
 
   ~Impl() {
     if (GpuContext::current() == 0) return;
@@ -147,9 +155,11 @@ struct Renderer::Impl {
     }
   }
 
-  void DrawBillboards(const std::vector<BillboardVertex>& vertices, RenderStats& stats) {
-    if (vertices.empty()) return;
-    size_t quads = vertices.size() / 4;
+  // Draws the frame's billboards (particles, then each 3D text) from one upload: refilling the
+  // buffer between draws would make the software renderer finish the frame so far first.
+  void DrawBillboards(RenderStats& stats) {
+    if (billboardVertices.empty()) return;
+    size_t quads = billboardVertices.size() / 4;
     glBindVertexArray(billboards.vao);
     if (quads > billboardQuadCapacity) {
       billboardQuadCapacity = std::max(quads, billboardQuadCapacity * 2);
@@ -163,11 +173,15 @@ struct Renderer::Impl {
     }
     glBindBuffer(GL_ARRAY_BUFFER, billboards.vbo);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(vertices.size() * sizeof(BillboardVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += static_cast<int>(quads * 2);
+                 static_cast<GLsizeiptr>(billboardVertices.size() * sizeof(BillboardVertex)),
+                 billboardVertices.data(), GL_STREAM_DRAW);
+    for (const BillboardRun& run : billboardRuns) {
+      if (run.quadCount == 0 || !run.texture->Bind()) continue;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(uint32_t)));
+      ++stats.drawCalls;
+      stats.triangles += static_cast<int>(run.quadCount * 2);
+    }
   }
 };
 
@@ -184,8 +198,15 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   if (!impl->sky) return nullptr;
   impl->billboard = Shader::Create("billboard", S::kBillboardVertex, S::kBillboardFragment, error);
   if (!impl->billboard) return nullptr;
-  impl->edgeFilter =
-      Shader::Create("edge filter", S::kEdgeFilterVertex, S::kEdgeFilterFragment, error);
+  if (epoxy_gl_version() >= 40) {
+    std::string gatherError;
+    impl->edgeFilter = Shader::Create("edge filter", S::kEdgeFilterVertex,
+                                      S::kEdgeFilterGatherFragment, gatherError);
+    if (!impl->edgeFilter) Log::Warn("{}; smoothing edges without gathers", gatherError);
+  }
+  if (!impl->edgeFilter)
+    impl->edgeFilter =
+        Shader::Create("edge filter", S::kEdgeFilterVertex, S::kEdgeFilterFragment, error);
   if (!impl->edgeFilter) return nullptr;
   impl->overlay = OverlayRenderer::Create(error);
   if (!impl->overlay) return nullptr;
@@ -213,15 +234,18 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   stats_ = {};
   if (windowSize.x <= 0 || windowSize.y <= 0) return;
   r.window.Begin(windowSize);
-  float scale = std::clamp(quality.resolutionScale, 0.25f, 1.0f);
+  // Sky or background alone has no edges to smooth and costs less drawn straight at the window's
+  // size than drawn smaller and scaled up (a menu over an empty scene).
+  const bool backdropOnly = f.meshes.empty() && f.particles.empty() && f.texts.empty();
+  float scale = backdropOnly ? 1.0f : std::clamp(quality.resolutionScale, 0.25f, 1.0f);
   Vector2Int sceneSize =
       glm::max(Vector2Int(glm::round(Vector2(windowSize) * scale)), Vector2Int(1));
   // Where the 3D scene is drawn: multisampled and then resolved into the window (scaled up on
   // the way when the driver can); into its own texture when it is scaled or filtered
   // afterwards; otherwise straight into the window.
-  bool multisample =
-      quality.msaaSamples > 1 && r.multisampled.Ensure(sceneSize, quality.msaaSamples);
-  bool filter = quality.edgeFilter && !multisample;
+  bool multisample = !backdropOnly && quality.msaaSamples > 1 &&
+                     r.multisampled.Ensure(sceneSize, quality.msaaSamples);
+  bool filter = quality.edgeFilter && !multisample && !backdropOnly;
   bool scaled = sceneSize != windowSize;
   bool viaScene = multisample ? scaled && !r.scaledResolve : scaled || filter;
   if (viaScene && !r.scene.Ensure(sceneSize)) {
@@ -271,10 +295,13 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   FramePlan plan = PlanFrame(f, frustum, shadows ? &fit : nullptr, nearShadows ? &nearFit : nullptr,
                              r.batcher, stats_);
   bool instances = r.UploadInstances();
+  // Nothing casts: no maps to clear and read, every receiver is lit as without shadows.
+  if (!instances || (plan.farCasters.empty() && plan.nearCasters.empty()))
+    shadows = nearShadows = false;
 
   // 1. Shadow maps.
   r.timer.Start();
-  if (shadows && instances) {
+  if (shadows) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -289,10 +316,6 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     glDisable(GL_POLYGON_OFFSET_FILL);
     stats_.shadowDrawCalls = stats_.drawCalls;
     stats_.shadowTriangles = stats_.triangles;
-  } else if (shadows) {
-    // Nothing casts: empty maps, every receiver lit.
-    r.shadow.Bind();
-    glClear(GL_DEPTH_BUFFER_BIT);
   }
   r.timer.Lap(RenderPass::Shadows, stats_);
 
@@ -302,7 +325,10 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClearDepth(1.0);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky fills every pixel the meshes leave, so under a sky only depth needs clearing (with
+  // the stencil beside it: clearing one of the pair alone costs more on the software renderer).
+  glClear(cam.skybox ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                     : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -390,25 +416,26 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
   r.billboard->Set("uTexture", 0);
   r.SetFog(*r.billboard, f);
   r.billboardVertices.clear();
+  r.billboardRuns.clear();
+  r.fallbackFonts.clear();
   for (const ParticleEmitter* e : f.particles) {
     if (e) Billboards::AppendParticles(*e, bv, r.billboardVertices);
   }
   stats_.particles = static_cast<int>(r.billboardVertices.size() / 4);
-  if (!r.billboardVertices.empty() && r.sprites.Bind())
-    r.DrawBillboards(r.billboardVertices, stats_);
+  r.billboardRuns.push_back({&r.sprites, 0, r.billboardVertices.size() / 4});
   for (const TextDraw& t : f.texts) {
     const Font* font = t.font;
-    std::shared_ptr<Font> fallback;
     if (!font) {
-      fallback = Font::Default(64);
-      font = fallback.get();
+      r.fallbackFonts.push_back(Font::Default(64));
+      font = r.fallbackFonts.back().get();
     }
     if (!font || t.text.empty()) continue;
-    r.billboardVertices.clear();
+    const size_t first = r.billboardVertices.size() / 4;
     Billboards::AppendText(*font, t.text, t.position, t.characterSize, t.color, bv,
                            r.billboardVertices);
-    if (font->atlas().Bind()) r.DrawBillboards(r.billboardVertices, stats_);
+    r.billboardRuns.push_back({&font->atlas(), first, r.billboardVertices.size() / 4 - first});
   }
+  r.DrawBillboards(stats_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
@@ -466,8 +493,11 @@ void Renderer::BindFrameTarget() const {
   impl_->window.Bind();
 }
 
-void Renderer::Present() {
+void Renderer::Present(const std::function<void()>& swap) {
   impl_->window.MarkPresented();
+  impl_->timer.Start();
+  swap();
+  impl_->timer.Lap(RenderPass::Present, stats_);
 }
 
 void Renderer::SetKeepShownFrames(bool on) {

@@ -4,6 +4,7 @@
 // quality preset's resolution scale, then scaled up into the window's own framebuffer where the
 // 2D overlay is drawn at full sharpness. The finished frame stays readable for screenshots until
 // the next one, before and after it is shown. Needs a current GL context for its whole life.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,8 @@ class Renderer {
   void DrawOverlay(const std::vector<Draw2DBatch>& batches);
   // Binds the frame for others to draw on top (the debug overlay).
   void BindFrameTarget() const;
-  // The frame is complete; swap the window afterwards.
-  void Present();
+  // The frame is complete: `swap` shows it (the window's buffer swap), timed as the present pass.
+  void Present(const std::function<void()>& swap);
   // The last frame, RGBA8, rows top to bottom. False before the first frame.
   bool ReadPixels(std::vector<uint8_t>& rgba, Vector2Int& size) const;
   // On: every frame is copied just before it is shown, so ReadPixels gives it on any window

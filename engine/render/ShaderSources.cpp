@@ -271,6 +271,43 @@ void main() {
 }
 )";
 
+// The same smoothing for drivers with texture gathers (OpenGL 4.0), for about three quarters of
+// the work on the software renderer, where gathering one channel of four pixels costs a fraction
+// of a filtered read: three gathers give the 2x2 scene pixels around the window pixel (blended
+// here as a filtered read would), their brightness says whether an edge crosses them and which
+// way it runs, and two filtered reads a scene pixel ahead and behind along the edge are blended
+// in. Blurring only along the edge evens out its staircase without moving it or softening a
+// straight upright or level edge.
+const char* const kEdgeFilterGatherFragment = R"(#version 400 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // one scene pixel in texture coordinates
+out vec4 fragColor;
+void main() {
+  // The 2x2 block is chosen here and gathered at its centre, so the gather and the weights never
+  // disagree about which block it is (window pixels can fall exactly between two blocks).
+  vec2 at = vUv / uTexel - 0.5;
+  vec2 corner = floor(at);
+  vec2 f = at - corner;
+  vec2 centre = (corner + 1.0) * uTexel;
+  // Components: x (0, 1), y (1, 1), z (1, 0), w (0, 0) of the block.
+  vec4 r = textureGather(uScene, centre, 0);
+  vec4 g = textureGather(uScene, centre, 1);
+  vec4 b = textureGather(uScene, centre, 2);
+  vec4 weight = vec4((1.0 - f.x) * f.y, f.x * f.y, f.x * (1.0 - f.y), (1.0 - f.x) * (1.0 - f.y));
+  vec3 m = vec3(dot(r, weight), dot(g, weight), dot(b, weight));
+  vec4 luma = 0.299 * r + 0.587 * g + 0.114 * b;
+  float lo = min(min(luma.x, luma.y), min(luma.z, luma.w));
+  float hi = max(max(luma.x, luma.y), max(luma.z, luma.w));
+  float edge = smoothstep(0.5, 1.0, (hi - lo) / max(0.04, hi * 0.125));
+  vec2 across = vec2(luma.y + luma.z - luma.x - luma.w, luma.x + luma.y - luma.z - luma.w);
+  vec2 along = vec2(-across.y, across.x) / max(length(across), 1e-4);
+  vec3 ahead = texture(uScene, vUv + along * uTexel).rgb;
+  vec3 behind = texture(uScene, vUv - along * uTexel).rgb;
+  fragColor = vec4(mix(m, 0.5 * m + 0.25 * (ahead + behind), edge), 1.0);
+}
+)";
+
 const char* const kOverlayVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -290,7 +327,11 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  // Negative coordinates: a plain colour drawn in the same batch as a picture.
+  vec4 texel = vUv.x < -0.5 ? vec4(1.0) : texture(uTexture, vUv);
+  fragColor = texel * vColor;
+}
 )";
 
 #undef SPOKES_FOG_GLSL

@@ -18,7 +18,8 @@ extern const char* const kBillboardVertex;  // particles and 3D text
 extern const char* const kBillboardFragment;
 extern const char* const kEdgeFilterVertex;    // one full-screen triangle
 extern const char* const kEdgeFilterFragment;  // the scene scaled to the window, edges softened
-extern const char* const kOverlayVertex;       // 2D overlay in window pixels
+extern const char* const kEdgeFilterGatherFragment;  // the same with texture gathers (GL 4.0)
+extern const char* const kOverlayVertex;             // 2D overlay in window pixels
 extern const char* const kOverlayFragment;
 
 }  // namespace spokes::ShaderSources

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <string>
 
 #include "engine/math/Euler.h"
@@ -78,6 +79,36 @@ TEST_F(RenderQuality, HighAndMediumSmoothTheStaircaseOfASlantedEdge) {
       EXPECT_LT(between, 20) << c.name;
     }
   }
+}
+
+TEST_F(RenderQuality, MediumsEdgeFilterLeavesUprightEdgesSharpAndInPlace) {
+  // An upright grey square over black, at full size: only the filter could blend its pixels, and
+  // along a straight upright or level edge there is no staircase to even out.
+  RenderFrame frame;
+  frame.camera.position = {0, 0, -5};
+  frame.camera.skybox = false;
+  frame.camera.backgroundColor = Color::Black();
+  frame.meshes.push_back({box.get(), &white, glm::scale(Matrix4x4(1), Vector3(2, 2, 0.1f))});
+  QualityPreset unfiltered = QualitySettings::Preset(1);
+  unfiltered.resolutionScale = 1;
+  unfiltered.edgeFilter = false;
+  QualityPreset filtered = unfiltered;
+  filtered.edgeFilter = true;
+  Picture sharp = Draw(frame, unfiltered);
+  Picture p = Draw(frame, filtered);
+  float full = Brightness(p.AtFraction(0.5f, 0.5f));
+  ASSERT_GT(full, 0.2f) << "the square is in the middle";
+  int changed = 0, between = 0;
+  for (int y = 0; y < p.size.y; ++y)
+    for (int x = 0; x < p.size.x; ++x) {
+      float b = Brightness(p.At(x, y));
+      changed += std::abs(b - Brightness(sharp.At(x, y))) > 0.05f;
+      between += b > 0.15f * full && b < 0.85f * full;
+    }
+  // Its outline is some 4 x 100 pixels; a filter smearing it would change a few hundred. The
+  // four corners may soften.
+  EXPECT_LT(changed, 16);
+  EXPECT_LT(between, 16);
 }
 
 TEST_F(RenderQuality, AThinPoleNearTheCameraCastsItsShadowAtMediumAndHigh) {

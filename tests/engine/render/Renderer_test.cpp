@@ -13,6 +13,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shapes.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/render/OffscreenGl.h"
 
 namespace spokes {
@@ -267,6 +268,37 @@ TEST_F(RenderScene, OverlayDrawsOnTopInWindowPixelsWithinItsClip) {
   EXPECT_GT(corner.b, 0.9f) << Show(corner);
   EXPECT_LT(corner.r, 0.1f) << "top-left of the window " << Show(corner);
   EXPECT_TRUE(IsRed(p.At(78, 62))) << "the second quad lies outside its clip";
+}
+
+TEST_F(RenderScene, OverlayPlainColourAndAPictureShareOneDrawAndInvisibleBatchesCostNone) {
+  Draw();
+  const int drawsBefore = gl.renderer->stats().drawCalls;
+  Texture yellow(1, 1, Color(1, 1, 0, 1));
+  auto quad = [](Vector2 at, Color c) {
+    std::vector<Vertex2D> v = {{at, {0, 0}, c},
+                               {at + Vector2(20, 0), {1, 0}, c},
+                               {at + Vector2(20, 20), {1, 1}, c},
+                               {at + Vector2(0, 20), {0, 1}, c}};
+    return v;
+  };
+  const std::vector<uint32_t> faces = {0, 1, 2, 0, 2, 3};
+  const Color white(1, 1, 1, 1), blue(0, 0, 1, 1);
+  std::vector<Draw2DBatch> batches = {
+      {quad({0, 0}, Color(1, 1, 1, 0)), faces, nullptr, std::nullopt},  // covers the others
+      {quad({0, 0}, blue), faces, nullptr, std::nullopt},
+      {quad({30, 0}, white), faces, &yellow, std::nullopt},
+      {quad({60, 0}, blue), faces, nullptr, std::nullopt},
+  };
+  for (Vertex2D& v : batches[0].vertices) v.position *= 10.0f;
+  gl.renderer->DrawOverlay(batches);
+  EXPECT_EQ(gl.renderer->stats().drawCalls - drawsBefore, 1);
+  Picture p = Grab(*gl.renderer);
+  for (int x : {10, 70}) {
+    Color c = p.At(x, 10);
+    EXPECT_TRUE(c.b > 0.9f && c.r < 0.1f && c.g < 0.1f) << "plain blue at x " << x << Show(c);
+  }
+  Color c = p.At(40, 10);
+  EXPECT_TRUE(c.r > 0.9f && c.g > 0.9f && c.b < 0.1f) << "the picture's yellow " << Show(c);
 }
 
 TEST_F(RenderScene, ScreenshotWritesTheLastFrameAsPng) {
