@@ -64,6 +64,10 @@ FramePlan PlanFrame(const RenderFrame& f, const FrustumPlanes& view, const Shado
   if (farMap) plan.farCasters = batcher.Add(farCasters, G::ByMesh, farBox);
   if (nearMap) plan.nearCasters = batcher.Add(nearCasters, G::ByMesh, nearBox);
   plan.opaque = batcher.Add(InOrder(opaque), G::ByLook, view, &f.camera.position);
+  if (farMap) {
+    for (MeshBatch& b : plan.opaque)
+      b.receiveShadows = b.receiveShadows && b.nearest < farMap->reach;
+  }
   plan.blended = batcher.Add(InOrder(blended), G::Consecutive, view);
   return plan;
 }

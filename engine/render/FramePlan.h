@@ -1,7 +1,10 @@
 #pragma once
 // What each mesh pass of a frame draws: the casters of the two shadow maps, the opaque meshes near
 // to far (so what stands on the ground hides ground pixels before they are shaded) and the
-// blended ones far to near, each list culled to its pass's volume and batched. No GPU needed.
+// blended ones far to near, each list culled to its pass's volume and batched. Opaque batches
+// lying wholly beyond the shadows' reach are drawn as not receiving them: the shadow lookup is
+// the dearest part of a pixel on software rendering, and there it would find full sun anyway.
+// No GPU needed.
 #include <vector>
 
 #include "engine/render/Frustum.h"

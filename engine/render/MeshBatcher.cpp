@@ -8,6 +8,14 @@
 
 namespace spokes {
 
+namespace {
+
+float NearestOf(const WorldSphere& s, const Vector3* eye) {
+  return eye ? std::max(0.0f, glm::distance(s.center, *eye) - s.radius) : 0.0f;
+}
+
+}  // namespace
+
 size_t MeshBatcher::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<const void*>()(k.mesh);
   h = h * 31 + std::hash<const void*>()(k.material);
@@ -42,12 +50,15 @@ std::vector<MeshBatch> MeshBatcher::Add(const std::vector<const MeshDraw*>& draw
       auto it = index_.find(key);
       if (it != index_.end()) g = it->second;
     }
+    const float nearest = chunked ? 0.0f : NearestOf(Frustum::BoundsOf(d), eye);
     if (g < 0) {
       g = static_cast<int>(groups_.size());
-      groups_.push_back({key, 0, chunked});
+      groups_.push_back({key, 0, chunked, nearest});
       if (!chunked && grouping != Grouping::Consecutive) index_.emplace(key, g);
     }
-    ++groups_[static_cast<size_t>(g)].count;
+    Group& group = groups_[static_cast<size_t>(g)];
+    ++group.count;
+    group.nearest = std::min(group.nearest, nearest);
     groupOf_[i] = g;
   }
 
@@ -68,7 +79,7 @@ std::vector<MeshBatch> MeshBatcher::Add(const std::vector<const MeshDraw*>& draw
   uint32_t first = start;
   for (const Group& g : groups_) {
     MeshBatch b{g.key.mesh, g.key.material, g.key.mirrored, g.key.receiveShadows,
-                -1,         first,          g.count};
+                -1,         first,          g.count,        g.nearest};
     if (!g.chunked) {
       batches.push_back(b);
     } else {
@@ -79,11 +90,13 @@ std::vector<MeshBatch> MeshBatcher::Add(const std::vector<const MeshDraw*>& draw
         const WorldSphere sphere =
             Frustum::BoundsOf(model, chunks[c].boundsMin, chunks[c].boundsMax);
         if (!Frustum::SphereVisible(view, sphere)) continue;
-        chunkOrder_.push_back({eye ? glm::distance(sphere.center, *eye) : 0, static_cast<int>(c)});
+        chunkOrder_.push_back({eye ? glm::distance(sphere.center, *eye) : 0, static_cast<int>(c),
+                               NearestOf(sphere, eye)});
       }
       if (eye) std::sort(chunkOrder_.begin(), chunkOrder_.end());
-      for (const auto& [distance, c] : chunkOrder_) {
-        b.chunk = c;
+      for (const ChunkOrder& c : chunkOrder_) {
+        b.chunk = c.chunk;
+        b.nearest = c.nearest;
         batches.push_back(b);
       }
     }

@@ -26,6 +26,8 @@ struct MeshBatch {
   int chunk = -1;  // of a chunked mesh, the one chunk this draw covers
   uint32_t firstInstance = 0;
   int instanceCount = 0;
+  // Metres from the eye to the nearest of the batch's bounds (0 inside them, or with no eye).
+  float nearest = 0;
 };
 
 class MeshBatcher {
@@ -41,7 +43,7 @@ class MeshBatcher {
   void Begin();  // forgets the last frame's instances
   // Appends the draws' instances and returns their batches. Chunks of chunked meshes outside
   // `view` are left out; given the eye, the rest come nearest first, so near hills hide the
-  // ground behind them before it is shaded.
+  // ground behind them before it is shaded, and each batch knows how near it comes.
   std::vector<MeshBatch> Add(const std::vector<const MeshDraw*>& draws, Grouping grouping,
                              const FrustumPlanes& view, const Vector3* eye = nullptr);
   const std::vector<MeshInstance>& instances() const { return instances_; }
@@ -61,6 +63,7 @@ class MeshBatcher {
     Key key;
     int count = 0;
     bool chunked = false;
+    float nearest = 0;
   };
   static Key KeyOf(const MeshDraw& d, Grouping grouping);
 
@@ -69,7 +72,15 @@ class MeshBatcher {
   std::vector<Group> groups_;
   std::vector<int> groupOf_;
   std::vector<uint32_t> next_;
-  std::vector<std::pair<float, int>> chunkOrder_;
+  struct ChunkOrder {
+    float distance;  // of its middle from the eye
+    int chunk;
+    float nearest;
+    bool operator<(const ChunkOrder& o) const {
+      return distance != o.distance ? distance < o.distance : chunk < o.chunk;
+    }
+  };
+  std::vector<ChunkOrder> chunkOrder_;
   std::unordered_map<Key, int, KeyHash> index_;
 };
 

@@ -341,7 +341,7 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
       shadows ? r.lit.Get(nearShadows ? 2 : 1, quality.shadowFilterTaps) : nullptr;
   // Where each map lies in the shadow texture: scale and offset of its coordinates.
   const float column = 1.0f / static_cast<float>(mapColumns);
-  const float shadowDistance = std::min(quality.shadowDistance, cam.farClipPlane);
+  const float shadowDistance = fit.reach;  // as far as the plan counted on
   for (const Shader* program : {shadowed, plain}) {
     if (!program) continue;
     const Shader& p = *program;

@@ -52,9 +52,13 @@ void main() {
   vSun = base.rgb * uLightColor * ndl;
   // Pushed out along the normal by about a texel of each map, more where the light grazes the
   // surface: no surface shadows itself, and thin casters are not lost under a big fixed offset.
+#if SHADOW_MAPS > 0
   float offset = 0.5 + sqrt(1.0 - ndl * ndl);
   vec4 s = uLightViewProjection * vec4(world.xyz + n * (uNormalOffset * offset), 1.0);
   vShadowCoord = s.xyz / s.w * 0.5 + 0.5;
+#else
+  vShadowCoord = vec3(0.0);
+#endif
 #if SHADOW_MAPS > 1
   s = uLightViewProjectionNear * vec4(world.xyz + n * (uNormalOffsetNear * offset), 1.0);
   vShadowCoordNear = s.xyz / s.w * 0.5 + 0.5;

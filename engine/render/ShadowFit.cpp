@@ -14,6 +14,7 @@ ShadowFit ShadowFit::Compute(const RenderCamera& camera, float aspect, Vector3 l
   ShadowFit fit;
   float nearD = camera.nearClipPlane;
   float farD = std::max(std::min(shadowDistance, camera.farClipPlane), nearD + 0.01f);
+  fit.reach = farD;
   float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * aspect;
   // The sphere around the view slice [near, far]: its centre on the view axis where the near and
   // far corners are equally distant (or at the far plane for wide views).

@@ -13,6 +13,9 @@ struct ShadowFit {
   Vector3 center{0, 0, 0};      // middle of the shadowed sphere
   float radius = 0;             // metres
   float texelSize = 0;          // metres per shadow-map texel
+  // Metres from the camera that the map shadows; farther on every receiver is in full sun (the
+  // shadows fade out before it).
+  float reach = 0;
 
   static ShadowFit Compute(const RenderCamera& camera, float aspect, Vector3 lightDirection,
                            float shadowDistance, int mapSize);

@@ -71,7 +71,8 @@ const LevelTheme& ThemeNamed(const std::string& theme) {
   static const LevelTheme meadow{"Plank", "Plank", "Concrete", "Dirt", "tree", "grass"};
   static const LevelTheme forest{"Plank", "Plank", "Bark", "Dirt", "pine", "grass"};
   static const LevelTheme canyon{"Concrete", "Plank", "Rock", "Dirt", "rock", "grass"};
-  // White ground, a track of packed grey snow, dark pines with white tops.
+  // White ground, a track of snow churned grey-brown by the tyres (dark enough to read against
+  // the drifts from afar and through the fog), dark pines with white tops.
   static const LevelTheme snow{"Concrete", "Plank", "Concrete", "SnowTrack", "snowPine", "snow"};
   static const LevelTheme quarry{"Concrete", "Concrete", "Rock", "Dirt", "rock", "grass"};
   if (theme == "forest") return forest;

@@ -349,8 +349,11 @@ class Track {
         Json person =
             SceneJson::Object("Fan", at.position, {0, at.heading + (side < 0 ? 90 : -90), 0});
         Json body = SceneJson::Object("Body", {0, 0.85f, 0});
-        SceneJson::AddRenderer(body, Json{{"shape", "capsule"}, {"radius", 0.27}, {"height", 1.3}},
-                               kShirts[random_.Index(4)]);
+        // As faceted as the other props: a crowd of smooth 576-triangle bodies cost nearly as
+        // much to draw as the whole ground in view, and as much again in the shadow map.
+        SceneJson::AddRenderer(
+            body, Json{{"shape", "capsule"}, {"radius", 0.27}, {"height", 1.3}, {"segments", 10}},
+            kShirts[random_.Index(4)]);
         Json head = SceneJson::Object("Head", {0, 1.72f, 0});
         SceneJson::AddRenderer(head, Json{{"shape", "sphere"}, {"radius", 0.17}, {"segments", 10}},
                                "RiderSkin");

@@ -121,16 +121,21 @@ TEST_F(MeshBatching, AChunkedGroundDrawsOnlyTheChunksInView) {
   EXPECT_LT(chunks, 16);
   EXPECT_EQ(b.back().mesh, post.get());
   EXPECT_EQ(b.back().chunk, -1);
-  // Given the eye, the chunks come nearest first.
+  EXPECT_EQ(b.front().nearest, 0) << "with no eye given";
+  // Given the eye, the chunks come nearest first, each knowing how near its bounds come.
   const Vector3 eye(0, 0, 0);
   b = batcher.Add({&draws[0]}, G::ByLook, AheadView(), &eye);
   float last = 0;
   for (const MeshBatch& batch : b) {
     const Mesh::Chunk& c = ground->chunks[static_cast<size_t>(batch.chunk)];
-    const float d = glm::distance(eye, Vector3(-32, -1, -32) + (c.boundsMin + c.boundsMax) * 0.5f);
+    const Vector3 centre = Vector3(-32, -1, -32) + (c.boundsMin + c.boundsMax) * 0.5f;
+    const float d = glm::distance(eye, centre);
     EXPECT_GE(d, last) << "chunk " << batch.chunk;
     last = d;
+    const float radius = glm::length(c.boundsMax - c.boundsMin) * 0.5f;
+    EXPECT_NEAR(batch.nearest, std::max(0.0f, d - radius), 1e-4f) << "chunk " << batch.chunk;
   }
+  EXPECT_GT(b.back().nearest, b.front().nearest + 10);
 }
 
 TEST(MeshInstance, NormalsOfAStretchedObjectStayPerpendicularToItsSurface) {
