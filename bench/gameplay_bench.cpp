@@ -1,14 +1,15 @@
 // The gameplay scene: the frame time of off-road level 1 at 1280x720 at low, medium and high
 // quality on the machine's GL driver (Mesa's llvmpipe without a GPU; SDL's offscreen driver
-// without a display), riding forward after the objective and countdown; and the scene loader's
-// switch, counted in frames after 5 s of scaled time (the loader must let the new scene in on the
-// first frame after). Besides wall-clock figures the frame benchmark reports what load on a shared
-// machine does not change: the process's CPU time per frame (every driver thread included) and
-// the renderer's counts of draw calls and triangles, for the whole frame and the shadow passes,
-// and of the samples the scene's passes shaded. Among the measured frames, 120 more are drawn with
-// the renderer waiting for each pass to finish, which gives each pass's time (`ms_<pass>`,
-// `ms_outside` for the rest; those frames are not in the fps figure, the waits slow them down).
-// SPOKES_GAMEPLAY_SHOT=file saves the last frame of each quality as file.q<N>.png.
+// without a display), ridden along the track by the autopilot after the objective and countdown;
+// and the scene loader's switch, counted in frames after 5 s of scaled time (the loader must let
+// the new scene in on the first frame after). Besides wall-clock figures the frame benchmark
+// reports what load on a shared machine does not change: the process's CPU time per frame (every
+// driver thread included) and the renderer's counts of draw calls and triangles, for the whole
+// frame and the shadow passes, and of the samples the scene's passes shaded. Among the measured
+// frames, 120 more are drawn with the renderer waiting for each pass to finish, which gives each
+// pass's time (`ms_<pass>`, `ms_outside` for the rest; those frames are not in the fps figure, the
+// waits slow them down). SPOKES_GAMEPLAY_SHOT=file saves the last frame of each quality as
+// file.q<N>.png.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,6 +32,9 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelRun.h"
 #include "gameplay/SessionScriptPlayer.h"
+#include "riding/ai/AIDriver.h"
+#include "riding/ai/AIPath.h"
+#include "riding/ai/BicycleAutopilot.h"
 
 using namespace spokes;
 
@@ -51,9 +55,27 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     AddGameSystems(engine, {.waitForParsing = true});
     SceneManager::LoadScene("Splash");
     std::string scriptError;
-    auto script = SessionScript::Parse("0:forward", scriptError);
+    auto script = SessionScript::Parse("0:none", scriptError);
     OpenGamePlay(static_cast<int>(GameMode::Offroad), 1, 0, error);
     GameObject::Create("SessionScript")->AddComponent<SessionScriptPlayer>()->script = *script;
+    // The autopilot rides the track's racing line, so the measured frames show what a player
+    // riding the level sees (holding forward leaves the track for a close-up of a grass slope).
+    AIDriver* autopilot = nullptr;
+    auto drive = [&] {
+      GameManager* gm = GameManager::instance.get();
+      if (!gm || !gm->bicycleObj) return;
+      if (!autopilot) {
+        Transform* start = nullptr;
+        for (AIPath* path : FindObjectsOfType<AIPath>(true))
+          if (path->gameObject()->name == "RacingLine") start = path->firstNode.get();
+        if (!start) return;
+        gm->bicycleObj->AddComponent<BicycleAutopilot>();
+        autopilot = gm->bicycleObj->AddComponent<AIDriver>();
+        autopilot->SetNextNode(start);
+      }
+      const bool riding = gm->gameplayPanel && gm->gameplayPanel->activeInHierarchy();
+      if (autopilot->enabled() != riding) autopilot->SetEnabled(riding);
+    };
     // Loading (5 s), the objective's OK (4 s), the countdown (8 s), then a few seconds of riding,
     // drawn only at the end so the driver has warmed up.
     auto* render = engine.GetSystem<RenderSystem>();
@@ -61,6 +83,7 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     for (int i = 0; i < 60 * 22; ++i) {
       if (render && i == 60 * 21) render->drawing = true;
       engine.Frame(1.0 / 60);
+      drive();
     }
     if (!GameManager::instance || !GameManager::instance->gameplayPanel->activeSelf()) {
       state.SkipWithError("the ride did not start");
