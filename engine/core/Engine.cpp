@@ -54,9 +54,10 @@ Engine* Engine::CurrentOrNull() {
 //   3. Start of components that have not started, then Update of every live component.
 //   4. Routines waiting for frames, game time, real time or a condition; delayed calls (Invoke);
 //      the main-thread action queue.
-//   5. Animation, then constraints, then the camera: systems' OnAnimate (every animator poses its
-//      skeleton, then the rig constraints bend it towards their targets); LateUpdate of every live
-//      component (so the chase camera sees the finished pose); systems' OnLateUpdate (UI).
+//   5. Animation, then constraints, then the camera: systems' OnAnimate (every animator advances,
+//      and its skeleton's pose, bent by the rig constraints towards their targets, is written the
+//      first time a bone is read from then on); LateUpdate of every live component (so the chase
+//      camera sees the finished pose); systems' OnLateUpdate (UI).
 //   6. Rendering (systems' OnRender, windowed only), routines waiting for the end of the frame,
 //      deferred destruction and scene unloading, then systems' OnFrameEnd (scene activation).
 // Hook passes walk a snapshot of the components taken in hierarchy order (scenes in load order,
