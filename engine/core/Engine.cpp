@@ -200,12 +200,46 @@ void Engine::RebuildSnapshot() {
   };
   for (Scene* s : loadedScenes())
     for (Transform* root : s->roots_) walk(*root->gameObject());
-  snapshotVersion_ = structureVersion_;
+  snapshotVersion_ = hookStructureVersion_;
+}
+
+namespace {
+bool AnyComponentBelow(const GameObject& go, bool (*match)(const Component&)) {
+  for (const auto& c : go.components())
+    if (match(*c)) return true;
+  for (const Transform* child : go.transform()->children())
+    if (AnyComponentBelow(*child->gameObject(), match)) return true;
+  return false;
+}
+}  // namespace
+
+template <class F>
+void Engine::KeepLookupsUntouched(uint64_t before, F&& touches) {
+  for (auto& [key, lookup] : typeLookups_)
+    if (lookup.version == before && lookup.isOfClass && !touches(lookup.isOfClass))
+      lookup.version = structureVersion_;
+}
+
+void Engine::NoteEnablingChanged() {
+  const uint64_t before = structureVersion_;
+  MarkStructureChanged(false);
+  KeepLookupsUntouched(before, [](auto) { return false; });
+}
+
+bool Engine::HasFrameHooksBelow(const GameObject& go) {
+  for (const auto& c : go.components_) {
+    if (c.get() == go.transform_) continue;
+    if (c->frameHooks_ == 0xff) c->frameHooks_ = c->FrameHooks();
+    if (c->frameHooks_ != 0) return true;
+  }
+  for (const Transform* child : go.transform_->children_)
+    if (HasFrameHooksBelow(*child->gameObject())) return true;
+  return false;
 }
 
 template <class F>
 void Engine::ForEachLive(FrameHook hook, const char* name, F&& call) {
-  if (snapshotVersion_ != structureVersion_) RebuildSnapshot();
+  if (snapshotVersion_ != hookStructureVersion_) RebuildSnapshot();
   // Only the start of a pass rebuilds the snapshot, and nothing in it is freed before phase 6,
   // so components a hook adds or changes simply wait for the next pass.
   const std::vector<Component*>& live = hook == kFixedUpdateHook ? fixedUpdates_
@@ -326,7 +360,11 @@ void Engine::Activate(GameObject& root) {
 }
 
 void Engine::OnHierarchyChanged(GameObject& go) {
-  MarkStructureChanged();
+  // A crown shown over the leader, a splash of mud: nothing below has a hook to call or to stop
+  // calling, so the hook lists stay as they are.
+  const uint64_t before = structureVersion_;
+  MarkStructureChanged(HasFrameHooksBelow(go));
+  KeepLookupsUntouched(before, [&](auto isOfClass) { return AnyComponentBelow(go, isOfClass); });
   if (constructing()) return;
   EngineBusy busy;
   std::vector<GameObject*> on, off;
@@ -348,7 +386,10 @@ void Engine::OnHierarchyChanged(GameObject& go) {
 }
 
 void Engine::OnComponentAdded(Component& c) {
-  MarkStructureChanged();
+  if (c.frameHooks_ == 0xff) c.frameHooks_ = c.FrameHooks();
+  const uint64_t before = structureVersion_;
+  MarkStructureChanged(c.frameHooks_ != 0);
+  KeepLookupsUntouched(before, [&](auto isOfClass) { return isOfClass(c); });
   if (constructing()) return;
   EngineBusy busy;
   GameObject* go = c.gameObject_;
