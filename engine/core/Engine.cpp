@@ -76,7 +76,7 @@ void Engine::Frame(double realDelta) {
   t.time += t.deltaTime;
 
   // 1
-  ForEachSystem([](EngineSystem& s) { s.OnInputPoll(); });
+  ForEachSystem(kInputPollHook, [](EngineSystem& s) { s.OnInputPoll(); });
 
   // 2
   TimeScripts([&] { RunStarts(); });
@@ -89,7 +89,8 @@ void Engine::Frame(double realDelta) {
     TimeScripts([&] {
       ForEachLive(kFixedUpdateHook, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     });
-    ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(static_cast<float>(step)); });
+    ForEachSystem(kPhysicsStepHook,
+                  [&](EngineSystem& s) { s.OnPhysicsStep(static_cast<float>(step)); });
     TimeScripts([&] { scheduler_.ResumeFixed(); });
     t.inFixedStep = false;
   }
@@ -108,26 +109,28 @@ void Engine::Frame(double realDelta) {
   });
 
   // 5
-  ForEachSystem([](EngineSystem& s) { s.OnAnimate(); });
+  ForEachSystem(kAnimateHook, [](EngineSystem& s) { s.OnAnimate(); });
   TimeScripts(
       [&] { ForEachLive(kLateUpdateHook, "LateUpdate", [](Component& c) { c.LateUpdate(); }); });
-  ForEachSystem([](EngineSystem& s) { s.OnLateUpdate(); });
+  ForEachSystem(kLateUpdateSystemHook, [](EngineSystem& s) { s.OnLateUpdate(); });
 
   // 6
-  ForEachSystem([](EngineSystem& s) { s.OnRender(); });
+  ForEachSystem(kRenderHook, [](EngineSystem& s) { s.OnRender(); });
   TimeScripts([&] { scheduler_.ResumeEndOfFrame(); });
   ProcessDestroyQueue();
   scheduler_.RemoveFinished();
   inFrame_ = false;
-  ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
+  ForEachSystem(kFrameEndHook, [](EngineSystem& s) { s.OnFrameEnd(); });
   ProcessDestroyQueue();  // scene activation may replace scenes
 }
 
-// By index: a system's hook may add a system, which joins the pass under way.
+// By index: a system's hook may add a system, which joins the pass under way. A system whose
+// class does not override the hook is neither called nor timed for it.
 template <class F>
-void Engine::ForEachSystem(F&& call) {
+void Engine::ForEachSystem(SystemHook hook, F&& call) {
   using Clock = std::chrono::steady_clock;
   for (size_t i = 0; i < systems_.size(); ++i) {
+    if (!(systems_[i].hooks & hook)) continue;
     if (!profiling_) {
       call(*systems_[i].system);
       continue;

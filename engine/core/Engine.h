@@ -48,7 +48,8 @@ class Engine {
   // the passes over the systems go by index, and the new one joins the pass under way.
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
-    systems_.push_back({typeid(T), std::move(system)});
+    const uint8_t hooks = raw ? SystemHooksOf<T>(*raw) : 0;
+    systems_.push_back({typeid(T), std::move(system), hooks});
     return raw;
   }
   template <class T>
@@ -156,10 +157,12 @@ class Engine {
   struct SystemEntry {
     std::type_index type;
     std::unique_ptr<EngineSystem> system;
-    double seconds = 0;  // in its hooks while profiling
+    uint8_t hooks = kEverySystemHook;  // the frame hooks its class overrides
+    double seconds = 0;                // in its hooks while profiling
   };
+  // Calls one frame hook of every system that has it (by index: a hook may add a system).
   template <class F>
-  void ForEachSystem(F&& call);
+  void ForEachSystem(SystemHook hook, F&& call);
   template <class F>
   void TimeScripts(F&& run);
   std::vector<SystemEntry> systems_;
