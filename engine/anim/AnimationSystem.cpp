@@ -49,10 +49,14 @@ void AnimationSystem::OnAnimate() {
   // Copies: an event or a constraint may enable or disable others while the pass runs.
   const std::vector<Animator*> animators = Animators();
   for (Animator* a : animators)
-    if (a->isActiveAndEnabled()) a->Evaluate(dt);
+    if (a->isActiveAndEnabled()) a->Advance(dt);
+  // Constraints on an animated skeleton run when its pose is written; the others run now.
   const std::vector<RigConstraint*> constraints = Constraints();
-  for (RigConstraint* c : constraints)
-    if (c->isActiveAndEnabled() && c->weight() > 0) c->Evaluate();
+  for (RigConstraint* c : constraints) {
+    if (!c->isActiveAndEnabled() || !(c->weight() > 0)) continue;
+    const DeferredPose* pose = c->deferredPose();
+    if (!pose || !pose->posePending()) c->Evaluate();
+  }
 }
 
 }  // namespace spokes

@@ -1,10 +1,13 @@
 #pragma once
-// The animation pass of the frame: every enabled Animator advances and poses its skeleton, then
-// every enabled rig constraint bends the pose towards its targets. It runs after the frame's
-// updates and routines and before every LateUpdate, so game code sets parameters, weights and
-// targets in Update and the chase camera sees the finished pose. Animators and constraints run in
-// the order they were enabled, which for objects made from one file is hierarchy order: a rig
-// lists its constraints in the order they must apply (hips before the legs that hang from them).
+// The animation pass of the frame: every enabled Animator advances its graph, and its skeleton's
+// pose (the animated bones, then every enabled rig constraint that bends them towards their
+// targets) is written the first time anything reads a bone afterwards; constraints on bones no
+// animator writes bend them at once. It runs after the frame's updates and routines and before
+// every LateUpdate, so game code sets parameters, weights and targets in Update and whatever
+// reads a bone later in the frame (the chase camera, the renderer) sees the finished pose.
+// Animators and constraints run in the order they were enabled, which for objects made from one
+// file is hierarchy order: a rig lists its constraints in the order they must apply (hips before
+// the legs that hang from them).
 #include <vector>
 
 #include "engine/core/EngineSystem.h"

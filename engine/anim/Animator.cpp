@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/RigConstraint.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
@@ -24,10 +25,18 @@ void Animator::OnEnable() {
   AnimationRegistry::Add(this);
 }
 void Animator::OnDisable() {
+  ResolvePose();  // worked out while it was enabled: still the pose of this frame
   AnimationRegistry::Remove(this);
 }
 Animator::~Animator() {
   AnimationRegistry::Remove(this);
+  ReleaseBones();
+}
+
+void Animator::ReleaseBones() {
+  for (const Bone& b : bones_)
+    if (Transform* t = b.transform.get(); t && t->deferredPose() == this)
+      t->SetDeferredPose(nullptr);
 }
 
 namespace {
@@ -80,9 +89,13 @@ bool Animator::Bind() {
     return false;
   }
 
+  ReleaseBones();
   bones_.clear();
-  for (Transform* t : transforms)
+  for (Transform* t : transforms) {
     bones_.push_back({t, t->localPosition(), t->localScale(), t->localRotation()});
+    // A bone of another animator's skeleton (one nested in this one) stays with that one.
+    if (!t->deferredPose()) t->SetDeferredPose(this);
+  }
   channels_ = std::move(channels);
   values_.clear();
   for (const AnimatorParameter& p : controller->parameters)
@@ -262,6 +275,11 @@ void Animator::FireEvents(int state, float from, float to) {
 }
 
 void Animator::Evaluate(float dt) {
+  Advance(dt);
+  ResolvePose();
+}
+
+void Animator::Advance(float dt) {
   if (!bindTried_) Bind();
   if (!bound_ || current_ < 0 || !(dt >= 0)) return;
   if (next_ < 0) {
@@ -282,7 +300,11 @@ void Animator::Evaluate(float dt) {
       next_ = -1;
     }
   }
+  if (Transform* root = bones_.empty() ? nullptr : bones_.front().transform.get()) DeferPose(*root);
+}
 
+void Animator::WritePose() {
+  if (!bound_ || current_ < 0) return;
   SamplePose(current_, time_, pose_);
   if (next_ >= 0) {
     SamplePose(next_, nextTime_, nextPose_);
@@ -300,6 +322,10 @@ void Animator::Evaluate(float dt) {
     t->SetLocalRotation(pose_.rotation[i]);
     t->SetLocalScale(pose_.scale[i]);
   }
+  // A copy: a constraint may enable or disable others while it runs.
+  const std::vector<RigConstraint*> constraints = AnimationRegistry::constraints();
+  for (RigConstraint* c : constraints)
+    if (c->isActiveAndEnabled() && c->weight() > 0 && c->deferredPose() == this) c->Evaluate();
 }
 
 }  // namespace spokes

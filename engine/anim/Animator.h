@@ -1,19 +1,23 @@
 #pragma once
 // Animator: plays an AnimatorController on the skeleton below `skeleton` (this object when unset).
 // Game code sets parameters by name in its Update; the animation system then advances the graph
-// by the frame's game time and writes the blended local pose of every bone below the skeleton
-// root, before the rig constraints run (see the frame order above Engine::Frame). Bones no clip
-// moves get their rest pose back every frame, so constraints never build on last frame's result.
+// by the frame's game time (transitions, clip events) at the animation pass (see the frame order
+// above Engine::Frame). The pose itself, the blended local pose of every bone below the skeleton
+// root with the rig constraints that bend those bones applied over it, is written when something
+// first reads or writes a bone, or anything below one, after that pass (see DeferredPose): the
+// renderer, a prop in a hand, a test. A skeleton nobody looks at costs only its graph. Bones no
+// clip moves get their rest pose back every time, so constraints never build on an older result.
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/DeferredPose.h"
 #include "engine/core/Transform.h"
 
 namespace spokes {
 
-class Animator : public Component {
+class Animator : public Component, public DeferredPose {
   SPOKES_COMPONENT(Animator)
  public:
   Ref<AnimatorController> controller;
@@ -40,7 +44,9 @@ class Animator : public Component {
   bool isInTransition() const { return next_ >= 0; }
   float currentStateTime() const { return time_; }  // seconds the current state has played
 
-  // Advances the graph by `dt` seconds and writes the pose (called by the animation system).
+  // Advances the graph by `dt` seconds and leaves the pose pending (the animation system's pass).
+  void Advance(float dt);
+  // Advances the graph and writes the pose at once.
   void Evaluate(float dt);
   // Whether the controller and its clips were sound and the bones found. The animator binds on its
   // first use, taking the bones' poses then as their rest pose; a bad graph is logged once.
@@ -69,6 +75,9 @@ class Animator : public Component {
   };
 
   bool Bind();
+  // The bones' pose, then every enabled constraint that bends one of them, in the rig's order.
+  void WritePose() override;
+  void ReleaseBones();
   Value* FindValue(const std::string& name, bool wantFloat, const char* operation);
   const Value* FindValue(const std::string& name) const;
   bool ConditionsHold(const AnimatorTransition& t) const;

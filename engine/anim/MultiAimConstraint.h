@@ -24,6 +24,7 @@ class MultiAimConstraint : public RigConstraint {
  protected:
   bool Bind() override;
   void Apply(float w) override;
+  Transform* constrainedBone() const override { return constrainedObject.get(); }
 
  private:
   Quaternion offset_{1, 0, 0, 0};  // rest turn from the sources' direction to the aim, parent axes

@@ -19,6 +19,7 @@ class MultiParentConstraint : public RigConstraint {
  protected:
   bool Bind() override;
   void Apply(float w) override;
+  Transform* constrainedBone() const override { return constrainedObject.get(); }
 
  private:
   struct Offset {

@@ -63,6 +63,11 @@ bool RigConstraint::CheckFollowing(const Ref<Transform>& constrained,
   return true;
 }
 
+DeferredPose* RigConstraint::deferredPose() const {
+  const Transform* bone = constrainedBone();
+  return bone ? bone->deferredPose() : nullptr;
+}
+
 void RigConstraint::Evaluate() {
   if (!bound_ && !failed_) bound_ = Bind();
   if (!bound_) return;

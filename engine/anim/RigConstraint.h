@@ -32,11 +32,15 @@ class RigConstraint : public Component {
 
   // Applies the constraint to the current pose (called by the animation system).
   void Evaluate();
+  // The pose that writes the bone this constraint bends, when an animator writes it on demand:
+  // the constraint then runs as part of that pose (see Animator). None otherwise.
+  DeferredPose* deferredPose() const;
 
  protected:
   // Checks the references and captures rest offsets; false (logged once) when unusable.
   virtual bool Bind() = 0;
   virtual void Apply(float w) = 0;
+  virtual Transform* constrainedBone() const = 0;  // the first bone it writes
   void Fail(const char* field, const char* what);
   // For constraints that move one bone after sources: both must be there (logged otherwise).
   bool CheckFollowing(const Ref<Transform>& constrained,

@@ -22,6 +22,7 @@ class TwoBoneIKConstraint : public RigConstraint {
  protected:
   bool Bind() override;
   void Apply(float w) override;
+  Transform* constrainedBone() const override { return root.get(); }
 
  private:
   Quaternion tipOffset_{1, 0, 0, 0};  // tip rotation relative to the target's, at rest

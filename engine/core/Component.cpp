@@ -28,7 +28,7 @@ void Component::SetEnabled(bool value) {
   if (Engine* e = Engine::CurrentOrNull()) {
     EngineBusy busy;
     e->RefreshEnabledState(*this);
-    e->MarkStructureChanged();
+    e->NoteEnablingChanged();
   }
 }
 

@@ -54,9 +54,10 @@ Engine* Engine::CurrentOrNull() {
 //   3. Start of components that have not started, then Update of every live component.
 //   4. Routines waiting for frames, game time, real time or a condition; delayed calls (Invoke);
 //      the main-thread action queue.
-//   5. Animation, then constraints, then the camera: systems' OnAnimate (every animator poses its
-//      skeleton, then the rig constraints bend it towards their targets); LateUpdate of every live
-//      component (so the chase camera sees the finished pose); systems' OnLateUpdate (UI).
+//   5. Animation, then constraints, then the camera: systems' OnAnimate (every animator advances,
+//      and its skeleton's pose, bent by the rig constraints towards their targets, is written the
+//      first time a bone is read from then on); LateUpdate of every live component (so the chase
+//      camera sees the finished pose); systems' OnLateUpdate (UI).
 //   6. Rendering (systems' OnRender, windowed only), routines waiting for the end of the frame,
 //      deferred destruction and scene unloading, then systems' OnFrameEnd (scene activation).
 // Hook passes walk a snapshot of the components taken in hierarchy order (scenes in load order,
@@ -75,7 +76,7 @@ void Engine::Frame(double realDelta) {
   t.time += t.deltaTime;
 
   // 1
-  ForEachSystem([](EngineSystem& s) { s.OnInputPoll(); });
+  ForEachSystem(kInputPollHook, [](EngineSystem& s) { s.OnInputPoll(); });
 
   // 2
   TimeScripts([&] { RunStarts(); });
@@ -88,7 +89,8 @@ void Engine::Frame(double realDelta) {
     TimeScripts([&] {
       ForEachLive(kFixedUpdateHook, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     });
-    ForEachSystem([&](EngineSystem& s) { s.OnPhysicsStep(static_cast<float>(step)); });
+    ForEachSystem(kPhysicsStepHook,
+                  [&](EngineSystem& s) { s.OnPhysicsStep(static_cast<float>(step)); });
     TimeScripts([&] { scheduler_.ResumeFixed(); });
     t.inFixedStep = false;
   }
@@ -107,26 +109,28 @@ void Engine::Frame(double realDelta) {
   });
 
   // 5
-  ForEachSystem([](EngineSystem& s) { s.OnAnimate(); });
+  ForEachSystem(kAnimateHook, [](EngineSystem& s) { s.OnAnimate(); });
   TimeScripts(
       [&] { ForEachLive(kLateUpdateHook, "LateUpdate", [](Component& c) { c.LateUpdate(); }); });
-  ForEachSystem([](EngineSystem& s) { s.OnLateUpdate(); });
+  ForEachSystem(kLateUpdateSystemHook, [](EngineSystem& s) { s.OnLateUpdate(); });
 
   // 6
-  ForEachSystem([](EngineSystem& s) { s.OnRender(); });
+  ForEachSystem(kRenderHook, [](EngineSystem& s) { s.OnRender(); });
   TimeScripts([&] { scheduler_.ResumeEndOfFrame(); });
   ProcessDestroyQueue();
   scheduler_.RemoveFinished();
   inFrame_ = false;
-  ForEachSystem([](EngineSystem& s) { s.OnFrameEnd(); });
+  ForEachSystem(kFrameEndHook, [](EngineSystem& s) { s.OnFrameEnd(); });
   ProcessDestroyQueue();  // scene activation may replace scenes
 }
 
-// By index: a system's hook may add a system, which joins the pass under way.
+// By index: a system's hook may add a system, which joins the pass under way. A system whose
+// class does not override the hook is neither called nor timed for it.
 template <class F>
-void Engine::ForEachSystem(F&& call) {
+void Engine::ForEachSystem(SystemHook hook, F&& call) {
   using Clock = std::chrono::steady_clock;
   for (size_t i = 0; i < systems_.size(); ++i) {
+    if (!(systems_[i].hooks & hook)) continue;
     if (!profiling_) {
       call(*systems_[i].system);
       continue;
@@ -199,12 +203,46 @@ void Engine::RebuildSnapshot() {
   };
   for (Scene* s : loadedScenes())
     for (Transform* root : s->roots_) walk(*root->gameObject());
-  snapshotVersion_ = structureVersion_;
+  snapshotVersion_ = hookStructureVersion_;
+}
+
+namespace {
+bool AnyComponentBelow(const GameObject& go, bool (*match)(const Component&)) {
+  for (const auto& c : go.components())
+    if (match(*c)) return true;
+  for (const Transform* child : go.transform()->children())
+    if (AnyComponentBelow(*child->gameObject(), match)) return true;
+  return false;
+}
+}  // namespace
+
+template <class F>
+void Engine::KeepLookupsUntouched(uint64_t before, F&& touches) {
+  for (auto& [key, lookup] : typeLookups_)
+    if (lookup.version == before && lookup.isOfClass && !touches(lookup.isOfClass))
+      lookup.version = structureVersion_;
+}
+
+void Engine::NoteEnablingChanged() {
+  const uint64_t before = structureVersion_;
+  MarkStructureChanged(false);
+  KeepLookupsUntouched(before, [](auto) { return false; });
+}
+
+bool Engine::HasFrameHooksBelow(const GameObject& go) {
+  for (const auto& c : go.components_) {
+    if (c.get() == go.transform_) continue;
+    if (c->frameHooks_ == 0xff) c->frameHooks_ = c->FrameHooks();
+    if (c->frameHooks_ != 0) return true;
+  }
+  for (const Transform* child : go.transform_->children_)
+    if (HasFrameHooksBelow(*child->gameObject())) return true;
+  return false;
 }
 
 template <class F>
 void Engine::ForEachLive(FrameHook hook, const char* name, F&& call) {
-  if (snapshotVersion_ != structureVersion_) RebuildSnapshot();
+  if (snapshotVersion_ != hookStructureVersion_) RebuildSnapshot();
   // Only the start of a pass rebuilds the snapshot, and nothing in it is freed before phase 6,
   // so components a hook adds or changes simply wait for the next pass.
   const std::vector<Component*>& live = hook == kFixedUpdateHook ? fixedUpdates_
@@ -325,7 +363,11 @@ void Engine::Activate(GameObject& root) {
 }
 
 void Engine::OnHierarchyChanged(GameObject& go) {
-  MarkStructureChanged();
+  // A crown shown over the leader, a splash of mud: nothing below has a hook to call or to stop
+  // calling, so the hook lists stay as they are.
+  const uint64_t before = structureVersion_;
+  MarkStructureChanged(HasFrameHooksBelow(go));
+  KeepLookupsUntouched(before, [&](auto isOfClass) { return AnyComponentBelow(go, isOfClass); });
   if (constructing()) return;
   EngineBusy busy;
   std::vector<GameObject*> on, off;
@@ -347,7 +389,10 @@ void Engine::OnHierarchyChanged(GameObject& go) {
 }
 
 void Engine::OnComponentAdded(Component& c) {
-  MarkStructureChanged();
+  if (c.frameHooks_ == 0xff) c.frameHooks_ = c.FrameHooks();
+  const uint64_t before = structureVersion_;
+  MarkStructureChanged(c.frameHooks_ != 0);
+  KeepLookupsUntouched(before, [&](auto isOfClass) { return isOfClass(c); });
   if (constructing()) return;
   EngineBusy busy;
   GameObject* go = c.gameObject_;

@@ -1,9 +1,11 @@
 #pragma once
 // The engine: scenes, the clock, the frame loop, deferred destruction and the plug-in systems.
 // One Engine exists at a time (a program, or a test); Engine::Current() reaches it.
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -46,7 +48,8 @@ class Engine {
   // the passes over the systems go by index, and the new one joins the pass under way.
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
-    systems_.push_back({typeid(T), std::move(system)});
+    const uint8_t hooks = raw ? SystemHooksOf<T>(*raw) : 0;
+    systems_.push_back({typeid(T), std::move(system), hooks});
     return raw;
   }
   template <class T>
@@ -96,10 +99,29 @@ class Engine {
   void OnHierarchyChanged(GameObject& go);  // parent or activation changed
   void OnComponentAdded(Component& c);
   void RefreshEnabledState(Component& c);
-  void MarkStructureChanged() { ++structureVersion_; }
+  // `affectsFrameHooks` false: the change cannot alter which components the frame's hook passes
+  // call, or their order (enabling, or moving an object below which no component has a hook).
+  void MarkStructureChanged(bool affectsFrameHooks = true) {
+    ++structureVersion_;
+    if (affectsFrameHooks) ++hookStructureVersion_;
+  }
   // Changes whenever objects, components, parents, sibling order, activation or enabling change:
   // caches of what the scenes hold compare it to know they are stale.
   uint64_t structureVersion() const { return structureVersion_; }
+  // A component was enabled or disabled: a structure change that neither the hook lists (they
+  // hold disabled components too) nor the look-ups by class (they ignore enabling) care about.
+  void NoteEnablingChanged();
+
+  // What FindObjectsOfType found for one class, kept until a change of the structure that can
+  // alter it: one that involves a component of the class.
+  struct TypeLookup {
+    uint64_t version = 0;      // structureVersion() as of which `found` holds
+    std::vector<void*> found;  // the class's pointers, in the walk's order
+    bool (*isOfClass)(const Component&) = nullptr;
+  };
+  TypeLookup& typeLookup(std::type_index type, bool includeInactive) {
+    return typeLookups_[{type, includeInactive}];
+  }
   bool inFrame() const { return inFrame_; }
 
   // Frees everything now (tests and shutdown).
@@ -120,6 +142,11 @@ class Engine {
   void DestroySceneObjects(Scene& scene);
   void UnloadSceneNow(Scene& scene);
   void AwakeSubtree(GameObject& go);
+  // Whether a component on go or below it has a frame hook (FixedUpdate, Update, LateUpdate).
+  static bool HasFrameHooksBelow(const GameObject& go);
+  // After a change that only `touches` can tell apart: look-ups it cannot alter stay current.
+  template <class F>
+  void KeepLookupsUntouched(uint64_t before, F&& touches);
   void UpdateActiveInHierarchy(GameObject& go, std::vector<GameObject*>& becameActive,
                                std::vector<GameObject*>& becameInactive);
 
@@ -130,10 +157,12 @@ class Engine {
   struct SystemEntry {
     std::type_index type;
     std::unique_ptr<EngineSystem> system;
-    double seconds = 0;  // in its hooks while profiling
+    uint8_t hooks = kEverySystemHook;  // the frame hooks its class overrides
+    double seconds = 0;                // in its hooks while profiling
   };
+  // Calls one frame hook of every system that has it (by index: a hook may add a system).
   template <class F>
-  void ForEachSystem(F&& call);
+  void ForEachSystem(SystemHook hook, F&& call);
   template <class F>
   void TimeScripts(F&& run);
   std::vector<SystemEntry> systems_;
@@ -153,7 +182,9 @@ class Engine {
   // components whose class has that hook, so a pass touches nothing else.
   std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
   uint64_t structureVersion_ = 1;
-  uint64_t snapshotVersion_ = 0;
+  uint64_t hookStructureVersion_ = 1;  // moved by the changes that can alter the hook lists
+  uint64_t snapshotVersion_ = 0;       // hookStructureVersion_ when the hook lists were taken
+  std::map<std::pair<std::type_index, bool>, TypeLookup> typeLookups_;
   int constructing_ = 0;
   bool profiling_ = false;
   double scriptSeconds_ = 0;
@@ -174,8 +205,13 @@ inline void DontDestroyOnLoad(GameObject* go) {
 // persistent scene; hierarchy order within a scene). With includeInactive, inactive ones too.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false);
+// Every such component, in that order. The engine keeps what it found for each class until the
+// structure of the scenes changes, so asking again walks nothing; the overload that fills a list
+// the caller keeps allocates nothing either.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
 
 namespace detail {
 void VisitLoadedObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit);
@@ -192,12 +228,29 @@ T* FindObjectOfType(bool includeInactive) {
 }
 
 template <class T>
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+  out.clear();
+  Engine* e = Engine::CurrentOrNull();
+  if (!e) return;
+  Engine::TypeLookup& lookup = e->typeLookup(typeid(T), includeInactive);
+  lookup.isOfClass = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  if (lookup.version != e->structureVersion()) {
+    lookup.found.clear();
+    detail::VisitLoadedObjects(includeInactive, [&](GameObject& go) {
+      for (const auto& c : go.components())
+        if (auto t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+          lookup.found.push_back(static_cast<void*>(t));
+      return true;
+    });
+    lookup.version = e->structureVersion();
+  }
+  for (void* p : lookup.found) out.push_back(static_cast<T*>(p));
+}
+
+template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  detail::VisitLoadedObjects(includeInactive, [&](GameObject& go) {
-    for (T* c : go.GetComponents<T>()) out.push_back(c);
-    return true;
-  });
+  FindObjectsOfType(out, includeInactive);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace spokes {
@@ -25,6 +26,8 @@ GameObject* Scene::NewObject(const std::string& name) {
   GameObject* raw = go.get();
   objects_.push_back(std::move(go));
   roots_.push_back(raw->transform());
+  // Inactive until activated, but already met by look-ups that include inactive objects.
+  if (Engine* e = Engine::CurrentOrNull()) e->MarkStructureChanged();
   return raw;
 }
 

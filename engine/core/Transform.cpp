@@ -21,25 +21,29 @@ void Transform::MarkWorldPoseStale() {
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
+  Settle();  // a write lands on top of the current pose, as it would on a written one
   localPosition_ = p;
   Touch();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
+  Settle();
   localRotation_ = glm::normalize(q);
   Touch();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+  Settle();
   localScale_ = s;
   Touch();
 }
 Vector3 Transform::localEulerAngles() const {
-  return EulerAngles(localRotation_);
+  return EulerAngles(localRotation());
 }
 void Transform::SetLocalEulerAngles(const Vector3& e) {
   SetLocalRotation(Euler(e));
 }
 
 Vector3 Transform::position() const {
+  Settle();
   if (worldPoseStale_) {
     // The parent's pose first: it keeps every transform above a fresh one fresh as well.
     if (parent_) parent_->rotation();
@@ -54,6 +58,7 @@ void Transform::SetPosition(const Vector3& p) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 Quaternion Transform::rotation() const {
+  Settle();
   if (worldPoseStale_) position();  // works out both
   return worldRotation_;
 }
@@ -67,6 +72,7 @@ void Transform::SetEulerAngles(const Vector3& e) {
   SetRotation(Euler(e));
 }
 Vector3 Transform::lossyScale() const {
+  Settle();
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -85,10 +91,12 @@ Vector3 Transform::up() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
+  Settle();
   Vector3 p = localPosition_ + localRotation_ * (localScale_ * local);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  Settle();
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
   Vector3 d = glm::inverse(localRotation_) * (p - localPosition_);
   auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -101,10 +109,12 @@ Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
   return glm::inverse(rotation()) * world;
 }
 Vector3 Transform::TransformVector(const Vector3& local) const {
+  Settle();
   Vector3 v = localRotation_ * (localScale_ * local);
   return parent_ ? parent_->TransformVector(v) : v;
 }
 Matrix4x4 Transform::localToWorldMatrix() const {
+  Settle();
   Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) *
                     glm::mat4_cast(localRotation_) * glm::scale(Matrix4x4(1.0f), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
@@ -118,7 +128,7 @@ void Transform::Rotate(const Vector3& eulers, bool worldSpace) {
   if (worldSpace)
     SetRotation(r * rotation());
   else
-    SetLocalRotation(localRotation_ * r);
+    SetLocalRotation(localRotation() * r);
 }
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
   Vector3 f = worldPoint - position();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/DeferredPose.h"
 #include "engine/math/MathTypes.h"
 
 namespace spokes {
@@ -11,11 +12,20 @@ class Transform : public Component {
   SPOKES_COMPONENT(Transform)
 
  public:
-  Vector3 localPosition() const { return localPosition_; }
+  Vector3 localPosition() const {
+    Settle();
+    return localPosition_;
+  }
   void SetLocalPosition(const Vector3& p);
-  Quaternion localRotation() const { return localRotation_; }
+  Quaternion localRotation() const {
+    Settle();
+    return localRotation_;
+  }
   void SetLocalRotation(const Quaternion& q);
-  Vector3 localScale() const { return localScale_; }
+  Vector3 localScale() const {
+    Settle();
+    return localScale_;
+  }
   void SetLocalScale(const Vector3& s);
   Vector3 localEulerAngles() const;
   void SetLocalEulerAngles(const Vector3& e);
@@ -58,10 +68,20 @@ class Transform : public Component {
   // Bumped on every change of this transform's local pose (physics uses it to spot teleports).
   uint64_t version() const { return version_; }
 
+  // The pose that writes this transform on demand (an animated bone's skeleton), or none. Every
+  // read or write of the transform, and every world-pose read below it, first brings a pending
+  // pose up to date. The owner clears it before it goes away.
+  void SetDeferredPose(DeferredPose* pose) { pose_ = pose; }
+  DeferredPose* deferredPose() const { return pose_; }
+
  private:
   friend class GameObject;
   friend class Engine;
   friend class Scene;
+  friend class DeferredPose;
+  void Settle() const {
+    if (pose_ && pose_->posePending()) pose_->ResolvePose();
+  }
   void Touch();
   // Marks the memoised world pose of this transform and of everything below it as out of date.
   // Stops at a transform already marked: everything below a marked one is marked too, because
@@ -80,6 +100,7 @@ class Transform : public Component {
   mutable Vector3 worldPosition_{0, 0, 0};
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable bool worldPoseStale_ = true;
+  DeferredPose* pose_ = nullptr;
 };
 
 }  // namespace spokes

@@ -24,8 +24,11 @@ RectTransform* Graphic::rectTransform() const {
 bool Graphic::Raycast(Vector2 screen) const {
   if (!raycastTarget || !isActiveAndEnabled()) return false;
   const RectTransform* rt = rectTransform();
-  if (!rt) return false;
-  const RectGeometry g = rt->geometry();
+  return rt && Raycast(screen, rt->geometry());
+}
+
+bool Graphic::Raycast(Vector2 screen, const RectGeometry& g) const {
+  if (!raycastTarget || !isActiveAndEnabled()) return false;
   const auto local = g.ScreenToLocal(screen);
   if (!local || g.size().x <= 0 || g.size().y <= 0) return false;
   const Vector2 uv = (*local - g.localMin()) / g.size();

@@ -34,6 +34,8 @@ class Graphic : public Component {
   RectTransform* rectTransform() const;
   // Whether a window point lands on this graphic for touches.
   bool Raycast(Vector2 screen) const;
+  // The same for the element placed at `placed` (its rect's geometry, known to the caller).
+  bool Raycast(Vector2 screen, const RectGeometry& placed) const;
   // The element's triangles in window pixels, mesh effects and tint applied; empty when there is
   // nothing to draw.
   void BuildScreenMesh(UiMesh& out) const;

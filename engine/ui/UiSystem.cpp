@@ -44,6 +44,18 @@ void SyncTransforms(const UiCanvasTree& tree, const RectGeometry& screen, float 
   }
 }
 
+// Where each laid-out node of a canvas sits: the chain of rects RectTransform::geometry walks up,
+// worked out once for the whole canvas, parents first.
+void PlaceNodes(const UiCanvasTree& tree, const RectGeometry& screen,
+                std::vector<RectGeometry>& geometry) {
+  geometry.assign(tree.nodes.size(), screen);
+  for (size_t i = 0; i < tree.nodes.size(); ++i) {
+    const UiNode& node = tree.nodes[i];
+    if (node.laidOut && node.parent >= 0)
+      geometry[i] = geometry[static_cast<size_t>(node.parent)].Child(node.rect->layout());
+  }
+}
+
 }  // namespace
 
 UiSystem::UiSystem() : source_(ReadInputPointers) {}
@@ -94,9 +106,22 @@ std::vector<Graphic*> UiSystem::GraphicsInDrawOrder() const {
 }
 
 Graphic* UiSystem::Raycast(Vector2 screen) const {
-  const std::vector<Graphic*> graphics = GraphicsInDrawOrder();
-  for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-    if ((*it)->Raycast(screen)) return *it;
+  // GraphicsInDrawOrder() from the front, with each canvas placed once rather than every
+  // graphic's rect worked out up its parents.
+  const std::vector<const UiCanvasTree*> trees = TreesInDrawOrder();
+  for (auto t = trees.rbegin(); t != trees.rend(); ++t) {
+    const UiCanvasTree& tree = **t;
+    PlaceNodes(tree, RectGeometry::Screen(Canvas::screenSize(), tree.canvas->scaleFactor()),
+               raycastGeometry_);
+    for (size_t i = tree.nodes.size(); i-- > 0;) {
+      const UiNode& node = tree.nodes[i];
+      for (auto g = node.graphics.rbegin(); g != node.graphics.rend(); ++g) {
+        if (!(*g)->isActiveAndEnabled()) continue;
+        const bool placed = node.laidOut && node.rect;
+        if (placed ? (*g)->Raycast(screen, raycastGeometry_[i]) : (*g)->Raycast(screen)) return *g;
+      }
+    }
+  }
   return nullptr;
 }
 

@@ -38,21 +38,12 @@ Vector3 Flat(const Vector3& v) {
   return {v.x, 0, v.z};
 }
 
-// The other riders' positions: every bicycle and every driven vehicle, gathered at most once a
-// second of game time (looking them up walks the whole scene).
-const std::vector<Ref<Transform>>& Bicycles() {
-  static std::vector<Ref<Transform>> cached;
-  static double gatheredAt = -1;
-  static const Engine* gatheredBy = nullptr;
-  const double now = Time::time();
-  if (gatheredBy != &Engine::Current() || now < gatheredAt || now - gatheredAt >= 1) {
-    cached.clear();
-    for (BicycleController* b : FindObjectsOfType<BicycleController>())
-      cached.emplace_back(b->transform());
-    gatheredAt = now;
-    gatheredBy = &Engine::Current();
-  }
-  return cached;
+// The players' bicycles (the engine keeps the look-up; the list is reused, so a step allocates
+// nothing).
+const std::vector<BicycleController*>& Bicycles() {
+  static std::vector<BicycleController*> found;
+  FindObjectsOfType(found);
+  return found;
 }
 
 }  // namespace
@@ -254,8 +245,8 @@ Vector3 AIDriver::Avoid(const Vector3& position, const Vector3& forward, const V
   };
   for (const Ref<AIDriver>& d : drivers_)
     if (d && d.get() != this && d->transform() != self) consider(d->transform()->position());
-  for (const Ref<Transform>& b : Bicycles())
-    if (b && b.get() != self) consider(b->position());
+  for (const BicycleController* b : Bicycles())
+    if (b->transform() != self) consider(b->transform()->position());
   return side == 0 ? aim : aim + right * (side * avoidOffset);
 }
 

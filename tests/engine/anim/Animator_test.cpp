@@ -241,6 +241,48 @@ TEST_F(AnimatorTest, AnimationRunsAfterUpdateAndConstraintsBeforeEveryLateUpdate
   }
 }
 
+TEST_F(AnimatorTest, APoseNobodyReadsIsWrittenWhenAnythingBelowTheSkeletonIsRead) {
+  engine.Activate(*rider);
+  Frames(1);
+  // A prop hung on the bone after the rig was bound, its world position read (and memoised)
+  // while the bone faces forward.
+  GameObject* prop = GameObject::Create("Prop");
+  prop->transform()->SetParent(bone->transform(), false);
+  prop->transform()->SetLocalPosition({0, 0, 1});
+  EXPECT_NEAR(glm::distance(prop->transform()->position(), Vector3(0, 1, 1)), 0, 1e-4f);
+  animator->SetFloat("Speed", 2);
+  Frames(30);
+  EXPECT_TRUE(animator->posePending()) << "nothing has looked at the rider since";
+  // Turned 90 degrees about y by now: the prop swings round to the bone's right.
+  EXPECT_NEAR(glm::distance(prop->transform()->position(), Vector3(1, 1, 0)), 0, 1e-3f);
+  EXPECT_FALSE(animator->posePending());
+}
+
+TEST_F(AnimatorTest, AWriteToABoneAfterTheAnimationPassHoldsUntilTheNextPass) {
+  engine.Activate(*rider);
+  animator->SetFloat("Speed", 2);
+  Frames(30);
+  bone->transform()->SetLocalEulerAngles({0, 10, 0});  // lands on the pose of this frame
+  EXPECT_NEAR(Yaw(), 10, 1e-3f);
+  Frames(1);
+  EXPECT_NEAR(Yaw(), 90, 1e-2f);
+}
+
+TEST_F(AnimatorTest, TheBonesKeepTheLastPassPoseWhenTheAnimatorIsDisabledOrDestroyed) {
+  engine.Activate(*rider);
+  animator->SetFloat("Speed", 2);
+  Frames(30);
+  animator->SetEnabled(false);
+  Frames(2);
+  EXPECT_NEAR(Yaw(), 90, 1e-2f) << "the pose worked out while it was enabled";
+  animator->SetEnabled(true);
+  animator->SetFloat("Speed", 0);
+  Frames(1);  // back to Idle at once: facing forward again, not yet read
+  Destroy(animator);
+  engine.Frame(0.02);
+  EXPECT_NEAR(Yaw(), 0, 1e-2f);
+}
+
 TEST(AnimatorFiles, ABadGraphOrClipIsReportedNamingTheObjectAndField) {
   Engine engine;
   engine.CreateScene("Files");

@@ -84,3 +84,30 @@ TEST(FrameHooks, EveryOverriddenHookRunsInHierarchyOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class RenderOnly : public EngineSystem {
+ public:
+  void OnRender() override { Calls().push_back("RenderOnly.OnRender"); }
+};
+
+// Passed to the engine as the class above: the engine cannot see this override.
+class RenderAndPoll : public RenderOnly {
+ public:
+  void OnInputPoll() override { Calls().push_back("RenderAndPoll.OnInputPoll"); }
+};
+
+TEST(FrameHooks, SystemsGetTheHooksTheirClassOverridesAndADerivedClassGetsEveryOne) {
+  Engine engine;
+  engine.CreateScene("Main");
+  EXPECT_EQ(SystemHooksOf<RenderOnly>(RenderOnly{}), kRenderHook);
+  engine.AddSystem(std::make_unique<RenderOnly>());
+  engine.AddSystem<RenderOnly>(std::make_unique<RenderAndPoll>());
+  Calls().clear();
+  engine.Frame(0.02);
+  EXPECT_THAT(Calls(), ElementsAre("RenderAndPoll.OnInputPoll", "RenderOnly.OnRender",
+                                   "RenderOnly.OnRender"));
+}
+
+}  // namespace
