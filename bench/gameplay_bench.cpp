@@ -31,10 +31,8 @@
 #include "engine/scene/SceneManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelRun.h"
+#include "gameplay/PlayerAutopilot.h"
 #include "gameplay/SessionScriptPlayer.h"
-#include "riding/ai/AIDriver.h"
-#include "riding/ai/AIPath.h"
-#include "riding/ai/BicycleAutopilot.h"
 
 using namespace spokes;
 
@@ -60,22 +58,7 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     GameObject::Create("SessionScript")->AddComponent<SessionScriptPlayer>()->script = *script;
     // The autopilot rides the track's racing line, so the measured frames show what a player
     // riding the level sees (holding forward leaves the track for a close-up of a grass slope).
-    AIDriver* autopilot = nullptr;
-    auto drive = [&] {
-      GameManager* gm = GameManager::instance.get();
-      if (!gm || !gm->bicycleObj) return;
-      if (!autopilot) {
-        Transform* start = nullptr;
-        for (AIPath* path : FindObjectsOfType<AIPath>(true))
-          if (path->gameObject()->name == "RacingLine") start = path->firstNode.get();
-        if (!start) return;
-        gm->bicycleObj->AddComponent<BicycleAutopilot>();
-        autopilot = gm->bicycleObj->AddComponent<AIDriver>();
-        autopilot->SetNextNode(start);
-      }
-      const bool riding = gm->gameplayPanel && gm->gameplayPanel->activeInHierarchy();
-      if (autopilot->enabled() != riding) autopilot->SetEnabled(riding);
-    };
+    PlayerAutopilot autopilot;
     // Loading (5 s), the objective's OK (4 s), the countdown (8 s), then a few seconds of riding,
     // drawn only at the end so the driver has warmed up.
     auto* render = engine.GetSystem<RenderSystem>();
@@ -83,7 +66,7 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
     for (int i = 0; i < 60 * 22; ++i) {
       if (render && i == 60 * 21) render->drawing = true;
       engine.Frame(1.0 / 60);
-      drive();
+      autopilot.Drive();
     }
     if (!GameManager::instance || !GameManager::instance->gameplayPanel->activeSelf()) {
       state.SkipWithError("the ride did not start");

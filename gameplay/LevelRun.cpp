@@ -17,8 +17,6 @@
 #include "gameplay/racing/VehicleInfo.h"
 #include "menus/SceneLoader.h"
 #include "riding/ai/AIDriver.h"
-#include "riding/ai/AIPath.h"
-#include "riding/ai/BicycleAutopilot.h"
 
 namespace spokes {
 
@@ -28,13 +26,6 @@ constexpr const char* kLoadingPanel = "UI/LoadingPanel";
 
 bool Shown(const Ref<GameObject>& go) {
   return go && go->activeInHierarchy();
-}
-
-// The first node of the level's racing line (every level carries one, switched off).
-Transform* RacingLineStart() {
-  for (AIPath* path : FindObjectsOfType<AIPath>(true))
-    if (path->gameObject()->name == "RacingLine") return path->firstNode.get();
-  return nullptr;
 }
 
 PositionManager* RunningStandings() {
@@ -133,21 +124,7 @@ void LevelRun::Frame() {
 }
 
 void LevelRun::DriveAutopilot() {
-  GameManager* gm = manager();
-  if (!gm || !gm->bicycleObj) return;
-  if (!driver_) {
-    Transform* start = RacingLineStart();
-    if (!start) return;
-    GameObject* bicycle = gm->bicycleObj.get();
-    bicycle->AddComponent<BicycleAutopilot>();
-    AIDriver* driver = bicycle->AddComponent<AIDriver>();
-    driver->SetEnabled(false);
-    driver->SetNextNode(start);
-    driver_ = driver;
-  }
-  const bool riding = Shown(gm->gameplayPanel) && !gm->isGameOver && !Shown(gm->pausePanel);
-  if (riding && releasedAt_ < 0) releasedAt_ = gameTime();
-  if (driver_->enabled() != riding) driver_->SetEnabled(riding);
+  if (pilot_.Drive() && releasedAt_ < 0) releasedAt_ = gameTime();
 }
 
 void LevelRun::RunSeconds(double seconds) {
@@ -224,11 +201,11 @@ LevelOutcome LevelRun::Outcome() const {
   o.coinsEarned = gm->coinsEarned;
   o.place = place_;
   o.computerRiders = endedAt_ >= 0 ? riders_ : ComputerRiders();
-  if (driver_) {
+  if (AIDriver* driver = pilot_.driver()) {
     AutopilotReport a;
-    a.nodesReached = driver_->nodesReached;
-    a.laps = driver_->laps;
-    a.recoveries = driver_->recoveries;
+    a.nodesReached = driver->nodesReached;
+    a.laps = driver->laps;
+    a.recoveries = driver->recoveries;
     if (releasedAt_ >= 0) a.ridingSeconds = (endedAt_ >= 0 ? endedAt_ : gameTime()) - releasedAt_;
     o.autopilot = a;
   }

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/MathTypes.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/PlayerAutopilot.h"
 #include "gameplay/SessionScript.h"
 #include "riding/ai/AIDriver.h"
 
@@ -89,7 +90,7 @@ class LevelRun {
   // Whether the autopilot rides: once the bicycle is released it drives the level's racing line
   // by pressing the riding buttons (the script's buttons are then left alone). Set before Open.
   void SetAutopilot(bool on) { autopilot_ = on; }
-  AIDriver* autopilotDriver() const { return driver_.get(); }
+  AIDriver* autopilotDriver() const { return pilot_.driver(); }
   Engine& engine() { return *engine_; }
 
  private:
@@ -101,7 +102,7 @@ class LevelRun {
 
   bool pressesOk_ = true;
   bool autopilot_ = false;
-  Ref<AIDriver> driver_;
+  PlayerAutopilot pilot_;
   double releasedAt_ = -1, endedAt_ = -1;    // game time since Open
   std::optional<int> place_;                 // the player's place when a race ended
   std::vector<ComputerRiderReport> riders_;  // the computer riders when the race ended
