@@ -10,6 +10,7 @@ namespace spokes {
 void CountDownPictures::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);
   v.Field("showAt", showAt);
+  v.Field("hideWhileShown", hideWhileShown);
 }
 
 int CountDownPictures::PictureAt(float elapsed) const {
@@ -21,7 +22,18 @@ int CountDownPictures::PictureAt(float elapsed) const {
 
 void CountDownPictures::OnEnable() {
   elapsed_ = 0;
+  for (const Ref<GameObject>& go : hideWhileShown) {
+    if (!go || !go->activeSelf()) continue;
+    go->SetActive(false);
+    hidden_.push_back(go);
+  }
   Update();
+}
+
+void CountDownPictures::OnDisable() {
+  for (const Ref<GameObject>& go : hidden_)
+    if (go) go->SetActive(true);
+  hidden_.clear();
 }
 
 void CountDownPictures::Update() {

@@ -306,6 +306,14 @@ TEST_F(SessionRide, OffroadLevelsGetFiveMinutesTheirWeatherAndTheObjectiveBefore
     run->RunSeconds(7.1);
     EXPECT_TRUE(Shown(gm.gameplayPanel));
     EXPECT_FALSE(gm.bicycleObj->GetComponent<Rigidbody>()->isKinematic());
+    // The timer's box stays away while the countdown's "GO" stands where it would be (it has
+    // nothing to show before the timer starts), and comes back with the timer.
+    GameObject* timerBox = gm.timerText->transform()->parent()->gameObject();
+    EXPECT_TRUE(Shown(gm.countDownDisplay));
+    EXPECT_FALSE(timerBox->activeInHierarchy());
+    run->RunSeconds(1);
+    EXPECT_FALSE(Shown(gm.countDownDisplay));
+    EXPECT_TRUE(timerBox->activeInHierarchy());
   }
 }
 
