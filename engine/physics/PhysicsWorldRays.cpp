@@ -5,8 +5,10 @@
 #include <limits>
 #include <optional>
 
+#include "engine/physics/HeightGridRay.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/TerrainClearance.h"
 
 namespace spokes {
 namespace {
@@ -101,9 +103,11 @@ bool RayEntersBox(const btVector3& from, const btVector3& to, const btBoxShape& 
 }
 
 // The broadphase walk of btCollisionWorld::rayTest, except that a box object is answered by
-// RayEntersBox. Bullet casts rays against any convex shape by GJK, which takes it many
-// iterations on a large box: the ground box of a track was the costliest query of a bicycle's
-// step. Every other shape goes to Bullet's own test.
+// RayEntersBox and a height field by CastRayOnGrid. Bullet casts rays against any convex shape
+// by GJK, which takes it many iterations on a large box: the ground box of a track was the
+// costliest query of a bicycle's step. On a height field Bullet sets up a grid walk for every
+// ray, which costs a computer rider's short wheel rays more than the triangles they cross.
+// Every other shape goes to Bullet's own test.
 struct RayWalk : btBroadphaseRayCallback {
   RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
       : from_(from), to_(to), result_(result) {
@@ -125,22 +129,45 @@ struct RayWalk : btBroadphaseRayCallback {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
     const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
-      btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape,
-                                      object->getWorldTransform(), result_);
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      btScalar fraction;
+      btVector3 normal;
+      if (RayEntersBox(from_, to_, *static_cast<const btBoxShape*>(shape),
+                       object->getWorldTransform(), result_.m_closestHitFraction, fraction,
+                       normal))
+        Report(object, fraction, normal);
       return true;
     }
-    btScalar fraction;
-    btVector3 normal;
-    if (RayEntersBox(from_, to_, *static_cast<const btBoxShape*>(shape),
-                     object->getWorldTransform(), result_.m_closestHitFraction, fraction, normal)) {
-      btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
-      result_.addSingleResult(hit, true);
+    if (const bt::TerrainClearance* field = FieldOf(*object)) {
+      bt::GridRayHit hit;
+      switch (bt::CastRayOnGrid(field->grid(), object->getWorldTransform(), from_, to_,
+                                result_.m_closestHitFraction, hit)) {
+        case bt::GridRayAnswer::Hit:
+          Report(object, hit.fraction, hit.normal);
+          return true;
+        case bt::GridRayAnswer::Miss:
+          return true;
+        case bt::GridRayAnswer::Unanswered:
+          break;
+      }
     }
+    btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape, object->getWorldTransform(),
+                                    result_);
     return true;
   }
 
  private:
+  static const bt::TerrainClearance* FieldOf(const btCollisionObject& object) {
+    if (object.getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
+        object.getUserIndex() != bt::kColliderObject)
+      return nullptr;
+    return static_cast<const PhysicsCollider*>(object.getUserPointer())->clearance();
+  }
+  void Report(btCollisionObject* object, btScalar fraction, const btVector3& normal) {
+    btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+    result_.addSingleResult(hit, true);
+  }
+
   btVector3 from_, to_;
   btTransform fromPose_, toPose_;
   btCollisionWorld::RayResultCallback& result_;
