@@ -8,6 +8,7 @@
 #include "engine/physics/HeightGridRay.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/RayNeighbourhood.h"
 #include "engine/physics/TerrainClearance.h"
 
 namespace spokes {
@@ -270,6 +271,59 @@ std::vector<RayHitInfo> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
   });
   return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RayNeighbourhood
+
+namespace {
+// Collects the broadphase leaves a box reaches that the filter lets rays meet.
+struct LeavesInBox : btDbvt::ICollide {
+  LeavesInBox(FilteredRay& ray, btAlignedObjectArray<const btBroadphaseProxy*>& out)
+      : ray_(ray), out_(out) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (ray_.needsCollision(proxy)) out_.push_back(proxy);
+  }
+  FilteredRay& ray_;
+  btAlignedObjectArray<const btBroadphaseProxy*>& out_;
+};
+}  // namespace
+
+void RayNeighbourhood::Gather(const PhysicsWorld& world, const btVector3& lo, const btVector3& hi,
+                              const RayQueryFilter& filter) {
+  lo_ = lo;
+  hi_ = hi;
+  filter_ = &filter;
+  proxies_.resize(0);
+  FilteredRay ray(filter, false);
+  LeavesInBox leaves(ray, proxies_);
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  PhysicsWorld::Impl& impl = world.impl();
+  for (const btDbvt& tree : impl.broadphase.m_sets)
+    tree.collideTVNoStackAlloc(tree.m_root, box, impl.rayStack, leaves);
+}
+
+bool RayNeighbourhood::Covers(const btVector3& from, const btVector3& to) const {
+  for (int i = 0; i < 3; ++i)
+    if (std::min(from[i], to[i]) < lo_[i] || std::max(from[i], to[i]) > hi_[i]) return false;
+  return filter_ != nullptr;
+}
+
+bool RayNeighbourhood::Raycast(const PhysicsWorld& world, const Vector3& origin,
+                               const Vector3& direction, RayHitInfo& hit,
+                               float maxDistance) const {
+  ++world.totals_.rayCasts;
+  Vector3 unit;
+  float length;
+  if (!filter_ || !PrepareRay(world.impl().broadphase, origin, direction, maxDistance, unit, length))
+    return false;
+  FilteredRay ray(*filter_, false);
+  RayWalk walk(ToBt(origin), ToBt(origin + unit * length), ray);
+  for (int i = 0; i < proxies_.size(); ++i) walk.process(proxies_[i]);
+  if (!ray.nearest) return false;
+  hit = MakeHit(*ray.nearest, origin, unit, length);
+  return hit.collider != nullptr;
 }
 
 }  // namespace spokes
