@@ -136,6 +136,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   impl_->world.getSolverInfo().m_solverMode = DriveAwareSolver::kSolverMode;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->dispatcher.setNearCallback(&bt::DispatchPair);
+  impl_->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                &impl_->boxPairs);
   impl_->world.setGravity(btVector3(0, -9.81f, 0));
   // Only moving things need their bounds refreshed; moved static geometry refreshes its own.
   impl_->world.setForceUpdateAllAabbs(false);
