@@ -21,37 +21,57 @@ constexpr btScalar kParallel = 1e-6f;
 
 bool BoxesOverlap(const btVector3& halfA, const btTransform& a, const btVector3& halfB,
                   const btTransform& b, btVector3& axis, btScalar& depth) {
+  // Everything in a's axes: r[i][j] = a_i . b_j, t = the centres' offset from b towards a.
   const btMatrix3x3& ra = a.getBasis();
   const btMatrix3x3& rb = b.getBasis();
-  const btVector3 centres = a.getOrigin() - b.getOrigin();  // from b towards a
+  btScalar r[3][3], abs[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+      abs[i][j] = std::fabs(r[i][j]) + kParallel;
+    }
+  const btVector3 offset = a.getOrigin() - b.getOrigin();
+  const btScalar t[3] = {offset.dot(ra.getColumn(0)), offset.dot(ra.getColumn(1)),
+                         offset.dot(ra.getColumn(2))};
   btScalar least = BT_LARGE_FLOAT;
   btVector3 leastAxis(0, 1, 0);
-  // Overlap of the two boxes' shadows on the line along `l` (need not be unit); false when
-  // they are apart there.
-  auto along = [&](const btVector3& l) {
-    const btScalar length2 = l.length2();
-    if (length2 < kParallel) return true;  // no axis: the edges are parallel
-    const btScalar length = std::sqrt(length2);
-    const btVector3 u = l / length;
-    btScalar reach = 0;
-    for (int i = 0; i < 3; ++i) {
-      reach += halfA[i] * std::fabs(u.dot(ra.getColumn(i)));
-      reach += halfB[i] * std::fabs(u.dot(rb.getColumn(i)));
-    }
-    const btScalar gap = u.dot(centres);
+  // An axis with the two shadows' reach and the centres' gap along it, both scaled by the
+  // axis's length; false when the shadows are apart.
+  auto keep = [&](btScalar reach, btScalar gap, btScalar length, const btVector3& local) {
     const btScalar overlap = reach - std::fabs(gap);
     if (overlap < 0) return false;
-    if (overlap < least) {
-      least = overlap;
-      leastAxis = gap < 0 ? -u : u;
+    if (length > btScalar(1e-3) && overlap < least * length) {
+      least = overlap / length;
+      leastAxis = ra * (gap < 0 ? -local : local) / length;
     }
     return true;
   };
-  for (int i = 0; i < 3; ++i)
-    if (!along(ra.getColumn(i)) || !along(rb.getColumn(i))) return false;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (!along(ra.getColumn(i).cross(rb.getColumn(j)))) return false;
+  for (int i = 0; i < 3; ++i) {  // a's faces
+    const btScalar reach =
+        halfA[i] + halfB[0] * abs[i][0] + halfB[1] * abs[i][1] + halfB[2] * abs[i][2];
+    btVector3 local(0, 0, 0);
+    local[i] = 1;
+    if (!keep(reach, t[i], 1, local)) return false;
+  }
+  for (int j = 0; j < 3; ++j) {  // b's faces
+    const btScalar reach =
+        halfA[0] * abs[0][j] + halfA[1] * abs[1][j] + halfA[2] * abs[2][j] + halfB[j];
+    const btScalar gap = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (!keep(reach, gap, 1, btVector3(r[0][j], r[1][j], r[2][j]))) return false;
+  }
+  for (int i = 0; i < 3; ++i) {  // an edge of each: a_i x b_j, in a's axes
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar reach = halfA[i1] * abs[i2][j] + halfA[i2] * abs[i1][j] +
+                             halfB[j1] * abs[i][j2] + halfB[j2] * abs[i][j1];
+      const btScalar gap = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      btVector3 local(0, 0, 0);
+      local[i1] = -r[i2][j];
+      local[i2] = r[i1][j];
+      if (!keep(reach, gap, local.length(), local)) return false;
+    }
+  }
   axis = leastAxis;
   depth = least;
   return true;
