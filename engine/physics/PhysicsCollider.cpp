@@ -109,8 +109,9 @@ void PhysicsCollider::Build() {
                                      h.size.z / static_cast<float>(h.resolution - 1)));
     field->buildAccelerator();
     clearance_ = std::make_unique<bt::TerrainClearance>(
-        scaledHeights_, h.resolution, h.size.x / static_cast<float>(h.resolution - 1),
-        h.size.z / static_cast<float>(h.resolution - 1), (*lo + *hi) * 0.5f);
+        bt::HeightGrid{&scaledHeights_, h.resolution,
+                       h.size.x / static_cast<float>(h.resolution - 1),
+                       h.size.z / static_cast<float>(h.resolution - 1), (*lo + *hi) * 0.5f});
     edgeInfo_ = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(field.get(), edgeInfo_.get());
     TreatBorderEdgesAsFlat(*edgeInfo_);

@@ -53,7 +53,8 @@ class PhysicsCollider {
 
   // World-space bounding box.
   void GetBounds(Vector3& min, Vector3& max) const;
-  // A height field's heights for the step's quick "far above it" test; null for other shapes.
+  // A height field's grid for the world's quick questions ("far above it?", a short ray through
+  // it); null for other shapes.
   const bt::TerrainClearance* clearance() const { return clearance_.get(); }
 
  private:

@@ -136,9 +136,16 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
   impl_->world.getSolverInfo().m_solverMode = DriveAwareSolver::kSolverMode;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->dispatcher.setNearCallback(&bt::DispatchPair);
+  impl_->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                                &impl_->boxPairs);
   impl_->world.setGravity(btVector3(0, -9.81f, 0));
   // Only moving things need their bounds refreshed; moved static geometry refreshes its own.
   impl_->world.setForceUpdateAllAabbs(false);
+  // A moving object's broadphase box reaches half its own size ahead in the way it moves, so a
+  // rider at speed refiles it in the broadphase every other step rather than every step (each
+  // refiling also looks for new pairs through both trees). Pairs only start earlier: contacts
+  // are still found from the shapes themselves.
+  impl_->broadphase.setVelocityPrediction(1);
 }
 
 PhysicsWorld::~PhysicsWorld() {

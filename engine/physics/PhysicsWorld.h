@@ -111,6 +111,7 @@ class PhysicsWorld {
   friend class PhysicsCollider;
   friend class PhysicsJoint;
   friend class RaycastVehicle;
+  friend class RayNeighbourhood;
 
   void TrackContacts();
   void CountStep();

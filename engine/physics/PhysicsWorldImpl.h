@@ -4,6 +4,7 @@
 
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerBoxPair.h"
 
 namespace spokes {
 
@@ -38,6 +39,9 @@ class DriveAwareSolver : public btSequentialImpulseConstraintSolver {
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
+  // Box pairs with a trigger in them; solid box pairs go on to Bullet's own algorithm.
+  bt::TriggerBoxPair::CreateFunc boxPairs{
+      configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE)};
   btDbvtBroadphase broadphase;
   DriveAwareSolver solver;
   PairFilter filter;

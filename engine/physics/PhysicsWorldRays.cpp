@@ -5,8 +5,11 @@
 #include <limits>
 #include <optional>
 
+#include "engine/physics/HeightGridRay.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/RayNeighbourhood.h"
+#include "engine/physics/TerrainClearance.h"
 
 namespace spokes {
 namespace {
@@ -101,9 +104,11 @@ bool RayEntersBox(const btVector3& from, const btVector3& to, const btBoxShape& 
 }
 
 // The broadphase walk of btCollisionWorld::rayTest, except that a box object is answered by
-// RayEntersBox. Bullet casts rays against any convex shape by GJK, which takes it many
-// iterations on a large box: the ground box of a track was the costliest query of a bicycle's
-// step. Every other shape goes to Bullet's own test.
+// RayEntersBox and a height field by CastRayOnGrid. Bullet casts rays against any convex shape
+// by GJK, which takes it many iterations on a large box: the ground box of a track was the
+// costliest query of a bicycle's step. On a height field Bullet sets up a grid walk for every
+// ray, which costs a computer rider's short wheel rays more than the triangles they cross.
+// Every other shape goes to Bullet's own test.
 struct RayWalk : btBroadphaseRayCallback {
   RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
       : from_(from), to_(to), result_(result) {
@@ -125,22 +130,45 @@ struct RayWalk : btBroadphaseRayCallback {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
     const btCollisionShape* shape = object->getCollisionShape();
-    if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
-      btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape,
-                                      object->getWorldTransform(), result_);
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      btScalar fraction;
+      btVector3 normal;
+      if (RayEntersBox(from_, to_, *static_cast<const btBoxShape*>(shape),
+                       object->getWorldTransform(), result_.m_closestHitFraction, fraction,
+                       normal))
+        Report(object, fraction, normal);
       return true;
     }
-    btScalar fraction;
-    btVector3 normal;
-    if (RayEntersBox(from_, to_, *static_cast<const btBoxShape*>(shape),
-                     object->getWorldTransform(), result_.m_closestHitFraction, fraction, normal)) {
-      btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
-      result_.addSingleResult(hit, true);
+    if (const bt::TerrainClearance* field = FieldOf(*object)) {
+      bt::GridRayHit hit;
+      switch (bt::CastRayOnGrid(field->grid(), object->getWorldTransform(), from_, to_,
+                                result_.m_closestHitFraction, hit)) {
+        case bt::GridRayAnswer::Hit:
+          Report(object, hit.fraction, hit.normal);
+          return true;
+        case bt::GridRayAnswer::Miss:
+          return true;
+        case bt::GridRayAnswer::Unanswered:
+          break;
+      }
     }
+    btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape, object->getWorldTransform(),
+                                    result_);
     return true;
   }
 
  private:
+  static const bt::TerrainClearance* FieldOf(const btCollisionObject& object) {
+    if (object.getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
+        object.getUserIndex() != bt::kColliderObject)
+      return nullptr;
+    return static_cast<const PhysicsCollider*>(object.getUserPointer())->clearance();
+  }
+  void Report(btCollisionObject* object, btScalar fraction, const btVector3& normal) {
+    btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+    result_.addSingleResult(hit, true);
+  }
+
   btVector3 from_, to_;
   btTransform fromPose_, toPose_;
   btCollisionWorld::RayResultCallback& result_;
@@ -243,6 +271,59 @@ std::vector<RayHitInfo> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
   });
   return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RayNeighbourhood
+
+namespace {
+// Collects the broadphase leaves a box reaches that the filter lets rays meet.
+struct LeavesInBox : btDbvt::ICollide {
+  LeavesInBox(FilteredRay& ray, btAlignedObjectArray<const btBroadphaseProxy*>& out)
+      : ray_(ray), out_(out) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (ray_.needsCollision(proxy)) out_.push_back(proxy);
+  }
+  FilteredRay& ray_;
+  btAlignedObjectArray<const btBroadphaseProxy*>& out_;
+};
+}  // namespace
+
+void RayNeighbourhood::Gather(const PhysicsWorld& world, const btVector3& lo, const btVector3& hi,
+                              const RayQueryFilter& filter) {
+  lo_ = lo;
+  hi_ = hi;
+  filter_ = &filter;
+  proxies_.resize(0);
+  FilteredRay ray(filter, false);
+  LeavesInBox leaves(ray, proxies_);
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  PhysicsWorld::Impl& impl = world.impl();
+  for (const btDbvt& tree : impl.broadphase.m_sets)
+    tree.collideTVNoStackAlloc(tree.m_root, box, impl.rayStack, leaves);
+}
+
+bool RayNeighbourhood::Covers(const btVector3& from, const btVector3& to) const {
+  for (int i = 0; i < 3; ++i)
+    if (std::min(from[i], to[i]) < lo_[i] || std::max(from[i], to[i]) > hi_[i]) return false;
+  return filter_ != nullptr;
+}
+
+bool RayNeighbourhood::Raycast(const PhysicsWorld& world, const Vector3& origin,
+                               const Vector3& direction, RayHitInfo& hit,
+                               float maxDistance) const {
+  ++world.totals_.rayCasts;
+  Vector3 unit;
+  float length;
+  if (!filter_ || !PrepareRay(world.impl().broadphase, origin, direction, maxDistance, unit, length))
+    return false;
+  FilteredRay ray(*filter_, false);
+  RayWalk walk(ToBt(origin), ToBt(origin + unit * length), ray);
+  for (int i = 0; i < proxies_.size(); ++i) walk.process(proxies_[i]);
+  if (!ray.nearest) return false;
+  hit = MakeHit(*ray.nearest, origin, unit, length);
+  return hit.collider != nullptr;
 }
 
 }  // namespace spokes

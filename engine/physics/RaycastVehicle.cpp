@@ -6,6 +6,7 @@
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/RayNeighbourhood.h"
 
 namespace spokes {
 namespace {
@@ -17,6 +18,8 @@ constexpr float kDegrees = 57.29578f;
 
 // Wheel rays through the game's own ray cast: past the vehicle's body and past triggers, so a
 // checkpoint volume never reads as ground. Remembers what each wheel touched, in wheel order.
+// The first ray of a step gathers what lies around all the wheels' rays once; every wheel's ray
+// then tests only that (a ray outside the gathered box asks the whole world).
 class WheelRays : public btVehicleRaycaster {
  public:
   WheelRays(const PhysicsWorld& world, const PhysicsBody& body) : world_(world) {
@@ -24,12 +27,16 @@ class WheelRays : public btVehicleRaycaster {
   }
   void* castRay(const btVector3& from, const btVector3& to,
                 btVehicleRaycasterResult& result) override {
+    if (grounds.empty() && vehicle) GatherAroundWheels();
     const Vector3 origin = FromBt(from);
     const Vector3 span = FromBt(to) - origin;
     const float length = glm::length(span);
     RayHitInfo hit;
     PhysicsCollider* ground = nullptr;
-    if (length > 0 && world_.Raycast(origin, span, hit, length, filter_)) {
+    const bool found = length > 0 && (around_.Covers(from, to)
+                                          ? around_.Raycast(world_, origin, span, hit, length)
+                                          : world_.Raycast(origin, span, hit, length, filter_));
+    if (found) {
       result.m_hitPointInWorld = ToBt(hit.point);
       result.m_hitNormalInWorld = ToBt(hit.normal);
       result.m_distFraction = hit.distance / length;
@@ -40,10 +47,31 @@ class WheelRays : public btVehicleRaycaster {
   }
 
   std::vector<PhysicsCollider*> grounds;
+  const btRaycastVehicle* vehicle = nullptr;  // whose wheels cast the rays
 
  private:
+  // Each wheel's ray runs from its suspension mount down by the rest length and the radius, as
+  // btRaycastVehicle casts it once the step has placed the wheels.
+  void GatherAroundWheels() {
+    constexpr btScalar kPad = 0.05f;
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+      const btWheelInfo& w = vehicle->getWheelInfo(i);
+      const btVector3 from = w.m_raycastInfo.m_hardPointWS;
+      const btVector3 to = from + w.m_raycastInfo.m_wheelDirectionWS *
+                                      (w.getSuspensionRestLength() + w.m_wheelsRadius);
+      lo.setMin(from);
+      lo.setMin(to);
+      hi.setMax(from);
+      hi.setMax(to);
+    }
+    const btVector3 pad(kPad, kPad, kPad);
+    around_.Gather(world_, lo - pad, hi + pad, filter_);
+  }
+
   const PhysicsWorld& world_;
   RayQueryFilter filter_;
+  RayNeighbourhood around_;
 };
 
 }  // namespace
@@ -86,7 +114,9 @@ class BulletVehicle : public btRaycastVehicle {
 
 struct RaycastVehicle::Impl {
   Impl(RaycastVehicle& owner, const PhysicsWorld& world, PhysicsBody& body, btRigidBody* chassis)
-      : rays(world, body), vehicle(owner, chassis, rays) {}
+      : rays(world, body), vehicle(owner, chassis, rays) {
+    rays.vehicle = &vehicle;
+  }
   WheelRays rays;
   BulletVehicle vehicle;
 };

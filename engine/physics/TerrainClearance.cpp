@@ -10,32 +10,20 @@ namespace {
 constexpr int kMaxSpan = 12;
 }  // namespace
 
-TerrainClearance::TerrainClearance(const std::vector<float>& heights, int resolution, float cellX,
-                                   float cellZ, float centreHeight)
-    : heights_(heights),
-      resolution_(resolution),
-      cellX_(cellX),
-      cellZ_(cellZ),
-      centreHeight_(centreHeight) {}
-
 bool TerrainClearance::Clears(const btTransform& fieldPose, const btVector3& boxMin,
                               const btVector3& boxMax, btScalar gap) const {
-  const btMatrix3x3& basis = fieldPose.getBasis();
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c)
-      if (std::fabs(basis[r][c] - (r == c ? 1 : 0)) > 1e-6f) return false;
-  if (resolution_ < 2 || !(cellX_ > 0) || !(cellZ_ > 0)) return false;
+  if (IsTurned(fieldPose) || !grid_.usable()) return false;
 
   // Bullet places sample (i, j) at (i - (n - 1) / 2) * cell from the field object's origin.
   const btVector3& origin = fieldPose.getOrigin();
-  const float half = 0.5f * static_cast<float>(resolution_ - 1);
-  const float x0 = (boxMin.x() - origin.x()) / cellX_ + half;
-  const float x1 = (boxMax.x() - origin.x()) / cellX_ + half;
-  const float z0 = (boxMin.z() - origin.z()) / cellZ_ + half;
-  const float z1 = (boxMax.z() - origin.z()) / cellZ_ + half;
+  const float half = grid_.half();
+  const float x0 = (boxMin.x() - origin.x()) / grid_.cellX + half;
+  const float x1 = (boxMax.x() - origin.x()) / grid_.cellX + half;
+  const float z0 = (boxMin.z() - origin.z()) / grid_.cellZ + half;
+  const float z1 = (boxMax.z() - origin.z()) / grid_.cellZ + half;
   if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(z0) || !std::isfinite(z1))
     return false;
-  const int last = resolution_ - 1;
+  const int last = grid_.resolution - 1;
   // Beside the field: no triangle under it at all.
   if (x1 < 0 || z1 < 0 || x0 > static_cast<float>(last) || z0 > static_cast<float>(last))
     return true;
@@ -48,12 +36,10 @@ bool TerrainClearance::Clears(const btTransform& fieldPose, const btVector3& box
   if (i1 - i0 > kMaxSpan || j1 - j0 > kMaxSpan) return false;
 
   // A sample at height h stands at origin.y + h - centreHeight in the world.
-  const float limit = boxMin.y() - gap - origin.y() + centreHeight_;
-  for (int j = j0; j <= j1; ++j) {
-    const float* row = heights_.data() + static_cast<size_t>(j) * static_cast<size_t>(resolution_);
+  const float limit = boxMin.y() - gap - origin.y() + grid_.centreHeight;
+  for (int j = j0; j <= j1; ++j)
     for (int i = i0; i <= i1; ++i)
-      if (!(row[i] < limit)) return false;
-  }
+      if (!(grid_.height(i, j) < limit)) return false;
   return true;
 }
 

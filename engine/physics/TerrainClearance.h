@@ -5,16 +5,13 @@
 // ground), and Bullet would still walk every triangle under its bounds each step to find that.
 #include <btBulletCollisionCommon.h>
 
-#include <vector>
+#include "engine/physics/HeightGrid.h"
 
 namespace spokes::bt {
 
 class TerrainClearance {
  public:
-  // heights: resolution x resolution samples in metres, row by row along z; cellX, cellZ: the
-  // grid spacing; centreHeight: the height Bullet centres the field on.
-  TerrainClearance(const std::vector<float>& heights, int resolution, float cellX, float cellZ,
-                   float centreHeight);
+  explicit TerrainClearance(const HeightGrid& grid) : grid_(grid) {}
 
   // True when every sample of the field under the box's x/z footprint (and its neighbours, so
   // every triangle that reaches into the footprint counts) lies lower than the box's bottom
@@ -22,12 +19,10 @@ class TerrainClearance {
   // a few dozen cells, answers false (the full test then decides).
   bool Clears(const btTransform& fieldPose, const btVector3& boxMin, const btVector3& boxMax,
               btScalar gap) const;
+  const HeightGrid& grid() const { return grid_; }
 
  private:
-  const std::vector<float>& heights_;
-  int resolution_;
-  float cellX_, cellZ_;
-  float centreHeight_;
+  HeightGrid grid_;
 };
 
 }  // namespace spokes::bt

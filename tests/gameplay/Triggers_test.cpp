@@ -361,7 +361,9 @@ TEST(CycleController, EveryBicycleTakesACoinOnlyItsWheelsPassThroughAndMeetsMudO
     float darkest = 0;
     bool muddy = false;
     for (int i = 0; i < 6 * 60; ++i) {
-      ride.Roll(6);
+      // Held still once well out of the mud field, a stretch short of the finish volume (from
+      // z = 59.7), which would pay a reward of its own.
+      ride.Roll(ride.bike->transform()->position().z < 50 ? 6.0f : 0.0f);
       ride.engine.Frame(kFrame);
       darkest = std::max(darkest, ride.tyreAlpha());
       muddy = muddy || ride.controller->mudParticle->activeSelf();

@@ -105,6 +105,35 @@ TEST(RaycastVehicle, WheelRaysLookPastTriggerVolumes) {
   EXPECT_FALSE(cart.vehicle->wheel(0).ground->isTrigger());
 }
 
+// Each step's wheels look at what is under them that step: a plank laid under one wheel, and a
+// crate that was elsewhere and has just been put under another, are met at once, each by its
+// own wheel only.
+TEST(RaycastVehicle, EachWheelMeetsWhatIsUnderItThisStep) {
+  PhysicsWorld world;
+  Cart cart(world);
+  BodySettings crateSettings;
+  crateSettings.mass = 5;
+  PhysicsBody* crate = world.CreateBody(crateSettings, {20, 0.05f, 20}, kIdentity);
+  PhysicsCollider* crateBox =
+      world.CreateCollider({ShapeDesc::Box({0.4f, 0.1f, 0.4f})}, crate, {0, 0, 0}, kIdentity);
+  cart.Steps(200);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(cart.vehicle->wheel(i).inContact) << i;
+  const PhysicsCollider* floor = cart.vehicle->wheel(0).ground;
+
+  // Wheels 0..3: (-x, -z), (-x, +z), (+x, -z), (+x, +z).
+  const Vector3 under1 = cart.vehicle->wheel(1).center * Vector3(1, 0, 1);
+  const Vector3 under2 = cart.vehicle->wheel(2).center * Vector3(1, 0, 1);
+  PhysicsCollider* plank = world.CreateCollider({ShapeDesc::Box({0.3f, 0.1f, 0.3f})}, nullptr,
+                                                under1 + Vector3(0, 0.05f, 0), kIdentity);
+  crate->Teleport(under2 + Vector3(0, 0.05f, 0), kIdentity);
+  cart.Steps(1);
+  EXPECT_EQ(cart.vehicle->wheel(0).ground, floor);
+  EXPECT_EQ(cart.vehicle->wheel(1).ground, plank);
+  EXPECT_EQ(cart.vehicle->wheel(2).ground, crateBox);
+  EXPECT_EQ(cart.vehicle->wheel(3).ground, floor);
+  EXPECT_NEAR(cart.vehicle->wheel(1).contactPoint.y, 0.1f, 0.02f);
+}
+
 TEST(RaycastVehicle, AKinematicBodyIsLeftAloneAndAGoneBodyTakesItsVehicle) {
   PhysicsWorld world;
   Cart cart(world);
