@@ -32,6 +32,14 @@ FramePlan PlanFrame(const RenderFrame& f, const FrustumPlanes& view, const Shado
   FrustumPlanes farBox{}, nearBox{};
   if (farMap) farBox = Frustum::PlanesOf(farMap->viewProjection);
   if (nearMap) nearBox = Frustum::PlanesOf(nearMap->viewProjection);
+  // The part of the view each map shadows: a caster whose shadow cannot fall into it (behind
+  // the camera with the sun ahead, off to the side the sun shines away from) is not drawn.
+  const Vector3 forward = f.camera.rotation * Vector3(0, 0, 1);
+  const Vector3 shadowWay = f.light.direction;
+  const FrustumPlanes farSlice =
+      Frustum::WithFar(view, f.camera.position, forward, farMap ? farMap->reach : 0);
+  const FrustumPlanes nearSlice =
+      Frustum::WithFar(view, f.camera.position, forward, nearMap ? nearMap->reach : 0);
   std::vector<const MeshDraw*> farCasters, nearCasters;
   std::vector<Sorted> opaque, blended;
   for (const MeshDraw& d : f.meshes) {
@@ -39,8 +47,12 @@ FramePlan PlanFrame(const RenderFrame& f, const FrustumPlanes& view, const Shado
     const WorldSphere s = Frustum::BoundsOf(d);
     const bool transparent = d.material && d.material->transparent();
     if (d.castShadows && !transparent) {
-      if (farMap && Frustum::SphereVisible(farBox, s)) farCasters.push_back(&d);
-      if (nearMap && Frustum::SphereVisible(nearBox, s)) nearCasters.push_back(&d);
+      if (farMap && Frustum::SphereVisible(farBox, s) &&
+          Frustum::SweepVisible(farSlice, s, shadowWay))
+        farCasters.push_back(&d);
+      if (nearMap && Frustum::SphereVisible(nearBox, s) &&
+          Frustum::SweepVisible(nearSlice, s, shadowWay))
+        nearCasters.push_back(&d);
     }
     if (!Frustum::SphereVisible(view, s)) {
       ++stats.culled;

@@ -22,6 +22,21 @@ bool SphereVisible(const FrustumPlanes& planes, const WorldSphere& s) {
   return true;
 }
 
+bool SweepVisible(const FrustumPlanes& planes, const WorldSphere& s, Vector3 direction) {
+  for (const Vector4& p : planes) {
+    const Vector3 n(p);
+    if (glm::dot(n, s.center) + p.w < -s.radius && glm::dot(n, direction) <= 0) return false;
+  }
+  return true;
+}
+
+FrustumPlanes WithFar(const FrustumPlanes& planes, Vector3 eye, Vector3 forward, float distance) {
+  FrustumPlanes p = planes;
+  const Vector3 n = -glm::normalize(forward);
+  p[5] = Vector4(n, -glm::dot(n, eye + glm::normalize(forward) * distance));
+  return p;
+}
+
 WorldSphere BoundsOf(const Matrix4x4& model, Vector3 lo, Vector3 hi) {
   Vector3 center(model * Vector4((lo + hi) * 0.5f, 1));
   float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),

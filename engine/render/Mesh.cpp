@@ -22,6 +22,12 @@ bool Mesh::Validate() const {
       Log::Error("Mesh '{}': a chunk reaches past its {} indices", name, indices.size());
       return false;
     }
+    if (c.coarse >= 0 && (static_cast<size_t>(c.coarse) >= chunks.size() ||
+                          !chunks[static_cast<size_t>(c.coarse)].standIn)) {
+      Log::Error("Mesh '{}': a chunk's coarse stand-in {} is not one of its {} stand-in chunks",
+                 name, c.coarse, chunks.size());
+      return false;
+    }
   }
   if (indices.size() % 3 != 0) {
     Log::Error("Mesh '{}': {} indices do not make whole triangles", name, indices.size());

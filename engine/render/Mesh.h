@@ -33,8 +33,15 @@ class Mesh : public Asset {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     Vector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+    // The chunk (an index into chunks) drawn instead of this one once all of it lies farther
+    // than coarseBeyond from the eye: the same ground in fewer triangles. -1: none.
+    int coarse = -1;
+    bool standIn = false;  // only ever drawn in another chunk's place
   };
   std::vector<Chunk> chunks;
+  // Metres from the eye (as the mesh is drawn) beyond which chunks give way to their coarse
+  // stand-ins; 0: never.
+  float coarseBeyond = 0;
 
   size_t triangleCount() const { return indices.size() / 3; }
   Vector3 boundsMin() const { return boundsMin_; }

@@ -86,12 +86,18 @@ std::vector<MeshBatch> MeshBatcher::Add(const std::vector<const MeshDraw*>& draw
       const Matrix4x4& model = instances_[first].model;
       const std::vector<Mesh::Chunk>& chunks = g.key.mesh->chunks;
       chunkOrder_.clear();
+      const float coarseBeyond = g.key.mesh->coarseBeyond;
       for (size_t c = 0; c < chunks.size(); ++c) {
+        if (chunks[c].standIn) continue;
         const WorldSphere sphere =
             Frustum::BoundsOf(model, chunks[c].boundsMin, chunks[c].boundsMax);
         if (!Frustum::SphereVisible(view, sphere)) continue;
-        chunkOrder_.push_back({eye ? glm::distance(sphere.center, *eye) : 0, static_cast<int>(c),
-                               NearestOf(sphere, eye)});
+        const float nearest = NearestOf(sphere, eye);
+        // Far ground in fewer triangles; without an eye (the shadow maps) always the full one.
+        const bool coarse =
+            eye && coarseBeyond > 0 && chunks[c].coarse >= 0 && nearest > coarseBeyond;
+        chunkOrder_.push_back({eye ? glm::distance(sphere.center, *eye) : 0,
+                               coarse ? chunks[c].coarse : static_cast<int>(c), nearest});
       }
       if (eye) std::sort(chunkOrder_.begin(), chunkOrder_.end());
       for (const ChunkOrder& c : chunkOrder_) {

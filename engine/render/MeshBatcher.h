@@ -43,7 +43,8 @@ class MeshBatcher {
   void Begin();  // forgets the last frame's instances
   // Appends the draws' instances and returns their batches. Chunks of chunked meshes outside
   // `view` are left out; given the eye, the rest come nearest first, so near hills hide the
-  // ground behind them before it is shaded, and each batch knows how near it comes.
+  // ground behind them before it is shaded, each batch knows how near it comes, and chunks
+  // beyond their mesh's coarseBeyond are drawn as their coarse stand-ins.
   std::vector<MeshBatch> Add(const std::vector<const MeshDraw*>& draws, Grouping grouping,
                              const FrustumPlanes& view, const Vector3* eye = nullptr);
   const std::vector<MeshInstance>& instances() const { return instances_; }

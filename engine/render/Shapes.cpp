@@ -42,6 +42,47 @@ void Cap(MeshBuilder& b, float radius, float y, int segments, bool up) {
   }
 }
 
+// A smooth ring round the y axis, its vertices shared between neighbouring quads.
+void AddTorus(MeshBuilder& b, float radius, float tubeRadius, int segments, int tubeSegments) {
+  const auto start = static_cast<uint32_t>(b.vertexCount());
+  const int stride = tubeSegments + 1;
+  for (int i = 0; i <= segments; ++i) {
+    float a = kTau * i / segments;
+    Vector3 radial(std::cos(a), 0, std::sin(a));
+    for (int k = 0; k <= tubeSegments; ++k) {
+      float t = kTau * k / tubeSegments;
+      Vector3 n = std::cos(t) * radial + std::sin(t) * Vector3(0, 1, 0);
+      b.Vertex(radius * radial + tubeRadius * n, n);
+    }
+  }
+  for (int i = 0; i < segments; ++i) {
+    for (int k = 0; k < tubeSegments; ++k) {
+      uint32_t a = start + i * stride + k, c = start + (i + 1) * stride + k;
+      b.Quad(a, a + 1, c + 1, c);
+    }
+  }
+}
+
+// A thin round rod from `from` to `to` as a three-sided prism with smooth normals and open ends
+// (a spoke: its ends sit in the hub and the rim). Six triangles on six shared vertices.
+void AddRod(MeshBuilder& b, Vector3 from, Vector3 to, float radius) {
+  const Vector3 along = glm::normalize(to - from);
+  const Vector3 helper = std::abs(along.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
+  const Vector3 u = glm::normalize(glm::cross(along, helper)), v = glm::cross(along, u);
+  const auto first = static_cast<uint32_t>(b.vertexCount());
+  for (int k = 0; k < 3; ++k) {
+    const float a = kTau * k / 3;
+    const Vector3 n = std::cos(a) * u + std::sin(a) * v;
+    b.Vertex(from + radius * n, n);
+    b.Vertex(to + radius * n, n);
+  }
+  for (uint32_t k = 0; k < 3; ++k) {
+    const uint32_t f0 = first + 2 * k, t0 = f0 + 1;
+    const uint32_t f1 = first + 2 * ((k + 1) % 3), t1 = f1 + 1;
+    b.Quad(f0, f1, t1, t0);
+  }
+}
+
 // Sphere (halfLength 0) or capsule: hemispheres centred at +-halfLength joined by a cylinder.
 std::shared_ptr<Mesh> Round(const char* name, float radius, float halfLength, int segments,
                             int axis) {
@@ -141,25 +182,8 @@ std::shared_ptr<Mesh> Cone(float radius, float height, int segments, int axis) {
 
 std::shared_ptr<Mesh> Torus(float radius, float tubeRadius, int segments, int tubeSegments,
                             int axis) {
-  segments = ClampSegments(segments);
-  tubeSegments = ClampSegments(tubeSegments);
   MeshBuilder b("torus");
-  int stride = tubeSegments + 1;
-  for (int i = 0; i <= segments; ++i) {
-    float a = kTau * i / segments;
-    Vector3 radial(std::cos(a), 0, std::sin(a));
-    for (int k = 0; k <= tubeSegments; ++k) {
-      float t = kTau * k / tubeSegments;
-      Vector3 n = std::cos(t) * radial + std::sin(t) * Vector3(0, 1, 0);
-      b.Vertex(radius * radial + tubeRadius * n, n);
-    }
-  }
-  for (int i = 0; i < segments; ++i) {
-    for (int k = 0; k < tubeSegments; ++k) {
-      uint32_t a = i * stride + k, c = (i + 1) * stride + k;
-      b.Quad(a, a + 1, c + 1, c);
-    }
-  }
+  AddTorus(b, radius, tubeRadius, ClampSegments(segments), ClampSegments(tubeSegments));
   return b.Finish(axis);
 }
 
@@ -168,36 +192,23 @@ std::shared_ptr<Mesh> SpokedWheel(float radius, float rimThickness, float hubWid
   segments = ClampSegments(segments);
   spokes = std::clamp(spokes, 0, 128);
   MeshBuilder b("wheel");
-  // Rim: a thin ring.
-  {
-    auto rim = Torus(radius, rimThickness, segments, 6, 1);
-    for (size_t i = 0; i < rim->indices.size(); i += 3) {
-      const auto& v = rim->vertices;
-      uint32_t a = b.Vertex(v[rim->indices[i]].position, v[rim->indices[i]].normal);
-      uint32_t c = b.Vertex(v[rim->indices[i + 1]].position, v[rim->indices[i + 1]].normal);
-      uint32_t d = b.Vertex(v[rim->indices[i + 2]].position, v[rim->indices[i + 2]].normal);
-      b.Triangle(a, c, d);
-    }
-  }
+  // Rim: a thin ring, mostly inside the tyre; four steps round its tube are plenty.
+  AddTorus(b, radius, rimThickness, segments, 4);
   // Hub along the axle.
   float hubRadius = std::max(radius * 0.07f, rimThickness * 1.5f);
   b.Box(Vector3(0), Vector3(hubRadius, hubWidth * 0.5f, hubRadius));
   // Spokes run from alternate hub flanges to the rim, leaning forward and back so they cross.
-  float spokeHalf = std::max(radius * 0.008f, 0.003f);
+  // A few millimetres thick, they are thin rods rather than boxes: half the triangles, a quarter
+  // of the vertices, and round in the showroom's close-up.
+  float spokeRadius = std::max(radius * 0.008f, 0.003f);
   for (int k = 0; k < spokes; ++k) {
     float a = kTau * k / spokes;
     float side = (k % 2 == 0) ? 1.0f : -1.0f;
     float lean = side * kTau / std::max(spokes, 1) * 1.5f;
     Vector3 hub = Ring(a, hubRadius, side * hubWidth * 0.4f);
     Vector3 rimPoint = Ring(a + lean, radius - rimThickness, 0);
-    Vector3 dir = rimPoint - hub;
-    float length = glm::length(dir);
-    if (length < 1e-6f) continue;
-    Vector3 up = dir / length;
-    Vector3 right = glm::normalize(glm::cross(up, Vector3(0, 1, 0)));
-    Vector3 forward = glm::cross(right, up);
-    b.Box((hub + rimPoint) * 0.5f, Vector3(spokeHalf, length * 0.5f, spokeHalf),
-          glm::mat3(right, up, forward));
+    if (glm::length(rimPoint - hub) < 1e-6f) continue;
+    AddRod(b, hub, rimPoint, spokeRadius);
   }
   return b.Finish(axis);
 }
@@ -207,20 +218,32 @@ std::shared_ptr<Mesh> ChainRing(float radius, float thickness, int teeth, int ax
   MeshBuilder b("chainring");
   float depth = std::max(radius * 0.08f, 0.004f);
   float h = thickness * 0.5f;
-  // Outline, counter-clockwise from +x toward +z: root, tip, tip, root per tooth.
+  // Outline, counter-clockwise from +x toward +z: a root and a pointed tip per tooth (a few
+  // millimetres of tooth show no flat top at any distance the game shows it from).
   std::vector<Vector3> outline;
   for (int i = 0; i < teeth; ++i) {
     float a = kTau * i / teeth, step = kTau / teeth;
     outline.push_back(Ring(a, radius, 0));
-    outline.push_back(Ring(a + step * 0.3f, radius + depth, 0));
-    outline.push_back(Ring(a + step * 0.55f, radius + depth, 0));
-    outline.push_back(Ring(a + step * 0.8f, radius, 0));
+    outline.push_back(Ring(a + step * 0.5f, radius + depth, 0));
+  }
+  // Both faces are fans round a shared centre; the edge is faceted.
+  const auto count = static_cast<uint32_t>(outline.size());
+  for (float y : {h, -h}) {
+    const Vector3 n(0, y > 0 ? 1.0f : -1.0f, 0);
+    const uint32_t center = b.Vertex({0, y, 0}, n);
+    for (const Vector3& p : outline) b.Vertex(p + Vector3(0, y, 0), n);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t p0 = center + 1 + i, p1 = center + 1 + (i + 1) % count;
+      if (y > 0) {
+        b.Triangle(center, p1, p0);
+      } else {
+        b.Triangle(center, p0, p1);
+      }
+    }
   }
   Vector3 top(0, h, 0), bottom(0, -h, 0);
   for (size_t i = 0; i < outline.size(); ++i) {
     Vector3 p0 = outline[i], p1 = outline[(i + 1) % outline.size()];
-    b.FlatTriangle(top, p1 + top, p0 + top);
-    b.FlatTriangle(bottom, p0 + bottom, p1 + bottom);
     b.FlatQuad(p0 + bottom, p0 + top, p1 + top, p1 + bottom);
   }
   return b.Finish(axis);
@@ -284,29 +307,92 @@ std::shared_ptr<Mesh> HeightField(const std::vector<float>& heights, int resolut
   auto p = [&](int x, int z) {
     return Vector3(x * dx, heights[static_cast<size_t>(z) * resolution + x] * size.y, z * dz);
   };
+  auto colorOf = [&](Vector3 centre, Vector3 n, int cellX, int cellZ) {
+    return palette == GroundPalette::Snow ? SnowColor(centre, n, cellX, cellZ)
+                                          : GroundColor(centre, n, size.y, cellX, cellZ);
+  };
+  // Cell (x, z) to (x + sx, z + sz) as two faceted triangles, split on the (x+1, z)-(x, z+1)
+  // diagonal as the physics height field does, so the ground seen is the ground ridden on.
+  auto cell = [&](int x, int z, int sx, int sz) {
+    Vector3 p00 = p(x, z), p10 = p(x + sx, z), p01 = p(x, z + sz), p11 = p(x + sx, z + sz);
+    const Vector3 tri[2][3] = {{p00, p01, p10}, {p10, p01, p11}};
+    for (int t = 0; t < 2; ++t) {
+      Vector3 n = glm::normalize(glm::cross(tri[t][1] - tri[t][0], tri[t][2] - tri[t][0]));
+      b.color = colorOf((tri[t][0] + tri[t][1] + tri[t][2]) / 3.0f, n, 2 * x + t, z);
+      b.FlatTriangle(tri[t][0], tri[t][1], tri[t][2]);
+    }
+  };
   // Blocks of 16 x 16 cells, each its own chunk, so the part behind the camera is not drawn.
   constexpr int kBlock = 16;
+  struct Block {
+    int x0, z0, x1, z1;  // sample indices of its corners
+  };
+  std::vector<Block> blocks;
   for (int bz = 0; bz + 1 < resolution; bz += kBlock) {
     for (int bx = 0; bx + 1 < resolution; bx += kBlock) {
+      const Block k{bx, bz, std::min(bx + kBlock, resolution - 1),
+                    std::min(bz + kBlock, resolution - 1)};
+      blocks.push_back(k);
       b.BeginChunk();
-      for (int z = bz; z < std::min(bz + kBlock, resolution - 1); ++z) {
-        for (int x = bx; x < std::min(bx + kBlock, resolution - 1); ++x) {
-          // Split on the (x+1, z)-(x, z+1) diagonal, as the physics height field does, so the
-          // ground seen is the ground ridden on.
-          Vector3 p00 = p(x, z), p10 = p(x + 1, z), p01 = p(x, z + 1), p11 = p(x + 1, z + 1);
-          const Vector3 tri[2][3] = {{p00, p01, p10}, {p10, p01, p11}};
-          for (int t = 0; t < 2; ++t) {
-            Vector3 n = glm::normalize(glm::cross(tri[t][1] - tri[t][0], tri[t][2] - tri[t][0]));
-            const Vector3 centre = (tri[t][0] + tri[t][1] + tri[t][2]) / 3.0f;
-            b.color = palette == GroundPalette::Snow ? SnowColor(centre, n, 2 * x + t, z)
-                                                     : GroundColor(centre, n, size.y, 2 * x + t, z);
-            b.FlatTriangle(tri[t][0], tri[t][1], tri[t][2]);
-          }
-        }
+      for (int z = k.z0; z < k.z1; ++z)
+        for (int x = k.x0; x < k.x1; ++x) cell(x, z, 1, 1);
+    }
+  }
+  // Each block again at every other sample, for the distance. Where it meets a full block the
+  // two edges part a little between the shared samples; a skirt hanging from the coarse edge,
+  // as deep as the edge parts and lit as the ground, fills the crack.
+  auto steps = [](int from, int to) {
+    std::vector<int> at;
+    for (int i = from; i < to; i += 2) at.push_back(i);
+    at.push_back(to);
+    return at;
+  };
+  for (const Block& k : blocks) {
+    b.BeginChunk();
+    const std::vector<int> xs = steps(k.x0, k.x1), zs = steps(k.z0, k.z1);
+    for (size_t j = 0; j + 1 < zs.size(); ++j)
+      for (size_t i = 0; i + 1 < xs.size(); ++i)
+        cell(xs[i], zs[j], xs[i + 1] - xs[i], zs[j + 1] - zs[j]);
+    // The four edges as sample runs, each walked so that its skirt faces out of the block.
+    struct Edge {
+      bool alongX;
+      int fixed;
+      bool reversed;
+    };
+    const Edge edges[] = {
+        {true, k.z0, false}, {true, k.z1, true}, {false, k.x0, true}, {false, k.x1, false}};
+    const Vector3 up(0, 1, 0);
+    for (const Edge& e : edges) {
+      std::vector<int> run = e.alongX ? xs : zs;
+      if (e.reversed) std::reverse(run.begin(), run.end());
+      auto at = [&](int i) { return e.alongX ? p(i, e.fixed) : p(e.fixed, i); };
+      float depth = 0.05f;
+      for (size_t i = 0; i + 1 < run.size(); ++i) {
+        if (std::abs(run[i + 1] - run[i]) < 2) continue;
+        const Vector3 mid = at((run[i] + run[i + 1]) / 2);
+        depth = std::max(depth, std::abs(mid.y - (at(run[i]).y + at(run[i + 1]).y) / 2) + 0.05f);
+      }
+      for (size_t i = 0; i + 1 < run.size(); ++i) {
+        const Vector3 a = at(run[i]), c = at(run[i + 1]);
+        b.color = colorOf((a + c) * 0.5f, up, run[i], e.fixed);
+        const Vector3 drop(0, depth, 0);
+        // Winding: cross(c - a, (c - drop) - a) points away from the block for these walks.
+        b.Quad(b.Vertex(a, up), b.Vertex(c, up), b.Vertex(c - drop, up), b.Vertex(a - drop, up));
       }
     }
   }
-  return b.Finish();
+  std::shared_ptr<Mesh> mesh = b.Finish();
+  if (mesh->chunks.size() == 2 * blocks.size()) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      mesh->chunks[i].coarse = static_cast<int>(blocks.size() + i);
+      mesh->chunks[blocks.size() + i].standIn = true;
+    }
+    // A block's width and a half: the nearest coarse ground is as far off as the rider's view
+    // reaches across two blocks, where half as many samples per metre show no difference.
+    mesh->coarseBeyond = 1.5f * kBlock * std::max(dx, dz);
+    mesh->MarkChanged();
+  }
+  return mesh;
 }
 
 }  // namespace spokes::Shapes

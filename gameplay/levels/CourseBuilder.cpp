@@ -208,8 +208,10 @@ class Layer {
         for (int j = 0; j < across; ++j) {
           Json spike = SceneJson::Object("Spike", {(j + 0.5f) / across * size.x - size.x / 2, 0.35f,
                                                    (i + 0.5f) / along * size.z - size.z / 2});
-          SceneJson::AddRenderer(spike, Json{{"shape", "cone"}, {"radius", 0.18}, {"height", 0.7}},
-                                 "Spikes");
+          // Faceted like the other props: a field holds up to 200 of them.
+          SceneJson::AddRenderer(
+              spike, Json{{"shape", "cone"}, {"radius", 0.18}, {"height", 0.7}, {"segments", 8}},
+              "Spikes");
           SceneJson::AddChild(fail, std::move(spike));
         }
       }

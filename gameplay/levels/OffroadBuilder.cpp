@@ -318,8 +318,9 @@ class Track {
       Json pickup = SceneJson::Object("NitroPickup", f.position, {0, f.heading, 0});
       SceneJson::SetTag(pickup, "Nitro");
       SceneJson::AddComponent(pickup, "SphereCollider", {{"isTrigger", true}, {"radius", 1.2}});
-      SceneJson::AddRenderer(pickup, Json{{"shape", "capsule"}, {"radius", 0.3}, {"height", 1.0}},
-                             "NitroBlue");
+      SceneJson::AddRenderer(
+          pickup, Json{{"shape", "capsule"}, {"radius", 0.3}, {"height", 1.0}, {"segments", 12}},
+          "NitroBlue");
       SceneJson::AddChild(group, std::move(pickup));
     }
     return group;

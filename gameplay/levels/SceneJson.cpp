@@ -71,7 +71,8 @@ Json SolidBox(const std::string& name, const Vector3& position, const Vector3& e
 Json VisualBox(const std::string& name, const Vector3& position, const Vector3& euler,
                const Vector3& size, const std::string& material) {
   Json o = Object(name, position, euler);
-  AddRenderer(o, BoxMesh(size), material);
+  o["scale"] = Vec(size);
+  AddRenderer(o, BoxMesh({1, 1, 1}), material);
   return o;
 }
 

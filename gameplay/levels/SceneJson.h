@@ -33,7 +33,9 @@ void AddRenderer(Json& object, Json mesh, const std::string& material, bool cast
 // Solid box: a collider of the ground's physics material and its drawn box.
 Json SolidBox(const std::string& name, const Vector3& position, const Vector3& euler,
               const Vector3& size, const std::string& material);
-// Drawn only.
+// Drawn only: one unit box stretched to `size` by the object's scale, so that every such box of
+// a level (the track's strips, gate posts, supports) is one mesh and each material's boxes one
+// instanced draw. Nothing is to be parented under it (it would be stretched too).
 Json VisualBox(const std::string& name, const Vector3& position, const Vector3& euler,
                const Vector3& size, const std::string& material);
 // A trigger volume tagged `tag`: the object stands on the ground at `position` facing `heading`;

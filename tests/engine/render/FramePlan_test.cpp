@@ -72,5 +72,34 @@ TEST_F(FramePlanShadows, WhatNeverReceivesStaysSoAndNoMapLeavesTheFlagsAlone) {
   EXPECT_TRUE(plan.farCasters.empty());
 }
 
+TEST_F(FramePlanShadows, CastersWhoseShadowCannotFallIntoTheShadowedViewAreLeftOut) {
+  // Each case: where a 2 m cube stands, the way the sunlight travels, and whether it casts. The
+  // camera at the origin looks along +z; the map shadows the first 22 m of the view.
+  struct Case {
+    const char* name;
+    Vector3 at;
+    Vector3 light;
+    bool casts;
+  } cases[] = {
+      {"in view", {0, 0, 10}, {0.3f, -1, 0.4f}, true},
+      {"behind, the sun ahead: its shadow falls back", {0, 6, -8}, {0, -1, -0.6f}, false},
+      {"behind and up, the sun behind: its shadow falls ahead", {0, 6, -8}, {0, -1, 0.8f}, true},
+      {"behind and low: its shadow falls under the view", {0, 0, -8}, {0, -1, 0.8f}, false},
+      {"above the view, its shadow falls down into it", {0, 14, 10}, {0, -1, 0.1f}, true},
+      {"off to the left, the light going further left", {-15, 0, 6}, {-0.6f, -1, 0}, false},
+      {"off to the left, the light going right", {-15, 0, 6}, {0.8f, -1, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame.light.enabled = true;
+    frame.light.direction = glm::normalize(c.light);
+    ShadowFit map = ShadowFit::Compute(frame.camera, 16.0f / 9, frame.light.direction, 22, 1024);
+    frame.meshes = {{cube.get(), &paint, glm::translate(Matrix4x4(1), c.at)}};
+    FramePlan plan = PlanFrame(frame, view, &map, &map, batcher, stats);
+    EXPECT_EQ(plan.farCasters.size(), c.casts ? 1u : 0u);
+    EXPECT_EQ(plan.nearCasters.size(), c.casts ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace spokes

@@ -101,7 +101,7 @@ TEST_F(MeshBatching, AChunkedGroundDrawsOnlyTheChunksInView) {
   const int n = 65;
   std::shared_ptr<Mesh> ground =
       Shapes::HeightField(std::vector<float>(n * n, 0.0f), n, {64, 1, 64});
-  ASSERT_EQ(ground->chunks.size(), 16u);
+  ASSERT_EQ(ground->chunks.size(), 32u) << "16 blocks, each with its coarse stand-in";
   std::vector<MeshDraw> draws = {
       {ground.get(), &paint, glm::translate(Matrix4x4(1), Vector3(-32, -1, -32))},
       {post.get(), &paint, At(0)},
@@ -114,6 +114,7 @@ TEST_F(MeshBatching, AChunkedGroundDrawsOnlyTheChunksInView) {
     ++chunks;
     EXPECT_EQ(batch.instanceCount, 1);
     EXPECT_GE(batch.chunk, 0);
+    EXPECT_FALSE(ground->chunks[static_cast<size_t>(batch.chunk)].standIn) << "nothing is far";
     EXPECT_EQ(batch.firstInstance, b.front().firstInstance) << "one instance for every chunk";
   }
   // Looking along +z from the middle: the back rows are out of view, the front ones in.
@@ -136,6 +137,33 @@ TEST_F(MeshBatching, AChunkedGroundDrawsOnlyTheChunksInView) {
     EXPECT_NEAR(batch.nearest, std::max(0.0f, d - radius), 1e-4f) << "chunk " << batch.chunk;
   }
   EXPECT_GT(b.back().nearest, b.front().nearest + 10);
+}
+
+TEST_F(MeshBatching, FarGroundIsDrawnInItsCoarseStandInsButNeverInTheShadowMaps) {
+  // 512 x 512 m in 2 m cells: 32 m blocks, coarse beyond 48 m; the eye in the middle.
+  const int n = 257;
+  std::shared_ptr<Mesh> ground =
+      Shapes::HeightField(std::vector<float>(n * n, 0.0f), n, {512, 1, 512});
+  ASSERT_GT(ground->coarseBeyond, 0);
+  const MeshDraw draw{ground.get(), &paint, glm::translate(Matrix4x4(1), Vector3(-256, -1, -256))};
+  const Vector3 eye(0, 0, 0);
+  batcher.Begin();
+  int near = 0, far = 0;
+  for (const MeshBatch& b : batcher.Add({&draw}, G::ByLook, AheadView(), &eye)) {
+    const Mesh::Chunk& c = ground->chunks[static_cast<size_t>(b.chunk)];
+    if (b.nearest > ground->coarseBeyond) {
+      EXPECT_TRUE(c.standIn) << "beyond " << ground->coarseBeyond << " m: at " << b.nearest;
+      ++far;
+    } else {
+      EXPECT_FALSE(c.standIn) << "within " << ground->coarseBeyond << " m: at " << b.nearest;
+      ++near;
+    }
+  }
+  EXPECT_GT(near, 0);
+  EXPECT_GT(far, 0);
+  // The shadow maps are planned without an eye: the ground they see is the one ridden on.
+  for (const MeshBatch& b : batcher.Add({&draw}, G::ByMesh, AheadView()))
+    EXPECT_FALSE(ground->chunks[static_cast<size_t>(b.chunk)].standIn);
 }
 
 TEST(MeshInstance, NormalsOfAStretchedObjectStayPerpendicularToItsSurface) {

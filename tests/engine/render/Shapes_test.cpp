@@ -138,8 +138,8 @@ TEST(Shapes, SegmentCountsSetTheTessellation) {
       {"cylinder: side quads and two cap fans", Shapes::Cylinder(1, 1, 10, 1), 10 * 2 + 10 * 2},
       {"cone: side and base", Shapes::Cone(1, 1, 10, 1), 10 + 10},
       {"torus: a quad per ring and tube step", Shapes::Torus(1, 0.1f, 12, 6, 1), 12 * 6 * 2},
-      {"chain ring: four outline points per tooth, each a prism slice",
-       Shapes::ChainRing(1, 0.1f, 10, 1), 10 * 4 * 4},
+      {"chain ring: a root and a tip per tooth, each a prism slice",
+       Shapes::ChainRing(1, 0.1f, 10, 1), 10 * 2 * 4},
       {"too few segments are raised to three", Shapes::Cylinder(1, 1, 1, 1), 3 * 2 + 3 * 2},
   };
   for (const Case& c : cases) EXPECT_EQ(c.mesh->triangleCount(), c.triangles) << c.name;
@@ -163,7 +163,22 @@ TEST(Shapes, SpokedWheelReachesTheRimAndLiesAcrossItsAxle) {
   EXPECT_NEAR(wheel->boundsMin().z, -0.365f, 2e-3f);
   EXPECT_NEAR(wheel->boundsMax().x, 0.05f, 2e-3f) << "hub width along the x axle";
   auto bare = Shapes::SpokedWheel(0.35f, 0.015f, 0.1f, 0, 32, 0);
-  EXPECT_EQ(wheel->triangleCount() - bare->triangleCount(), 32u * 12u) << "one box per spoke";
+  EXPECT_EQ(wheel->triangleCount() - bare->triangleCount(), 32u * 6u)
+      << "a three-sided rod per spoke";
+  // Every face turns the way its smooth normals point, so no spoke or rim face is culled away
+  // from the side it is seen from.
+  int disagreeing = 0;
+  for (size_t i = 0; i < wheel->indices.size(); i += 3) {
+    const MeshVertex& a = wheel->vertices[wheel->indices[i]];
+    const MeshVertex& b = wheel->vertices[wheel->indices[i + 1]];
+    const MeshVertex& c = wheel->vertices[wheel->indices[i + 2]];
+    const Vector3 face = glm::cross(b.position - a.position, c.position - a.position);
+    for (const MeshVertex* v : {&a, &b, &c})
+      if (glm::dot(face, v->normal) <= 0) ++disagreeing;
+  }
+  EXPECT_EQ(disagreeing, 0);
+  // Neighbouring faces share their vertices: a flat list would hold three per triangle.
+  EXPECT_LT(wheel->vertices.size(), wheel->triangleCount()) << "vertices shared between faces";
 }
 
 TEST(Shapes, HeightFieldFollowsTheSamplesAndVariesItsColour) {
@@ -172,9 +187,11 @@ TEST(Shapes, HeightFieldFollowsTheSamplesAndVariesItsColour) {
   h[4] = 0.5f;
   auto ground = Shapes::HeightField(h, 3, {10, 4, 10});
   ASSERT_TRUE(ground);
-  EXPECT_EQ(ground->triangleCount(), 2u * 2u * 2u);
-  EXPECT_EQ(ground->boundsMin(), Vector3(0, 0, 0));
-  EXPECT_EQ(ground->boundsMax(), Vector3(10, 2, 10));
+  ASSERT_EQ(ground->chunks.size(), 2u) << "one block and its coarse stand-in";
+  const Mesh::Chunk& block = ground->chunks[0];
+  EXPECT_EQ(block.indexCount / 3, 2u * 2u * 2u);
+  EXPECT_EQ(block.boundsMin, Vector3(0, 0, 0));
+  EXPECT_EQ(block.boundsMax, Vector3(10, 2, 10));
   for (const MeshVertex& v : ground->vertices) EXPECT_GT(v.normal.y, 0) << "faces point up";
 
   std::vector<float> flat(64 * 64, 0.0f);
@@ -185,6 +202,53 @@ TEST(Shapes, HeightFieldFollowsTheSamplesAndVariesItsColour) {
     hi = std::max(hi, v.color.g);
   }
   EXPECT_GT(hi - lo, 0.05f) << "flat ground still shows colour variation";
+}
+
+TEST(Shapes, HeightFieldChunksHaveCoarseStandInsOnTheSameSamples) {
+  // 33 x 33 samples of rolling ground over 64 m: four blocks of 16 x 16 cells.
+  const int n = 33;
+  std::vector<float> h(n * n);
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x)
+      h[z * n + x] = 0.5f + 0.4f * std::sin(x * 0.9f) * std::cos(z * 0.7f);
+  auto ground = Shapes::HeightField(h, n, {64, 6, 64});
+  ASSERT_TRUE(ground && ground->valid());
+  ASSERT_EQ(ground->chunks.size(), 8u);
+  EXPECT_NEAR(ground->coarseBeyond, 1.5f * 16 * 2, 1e-4f) << "a block and a half";
+  auto sampleHeight = [&](Vector3 p) {
+    const int x = static_cast<int>(std::lround(p.x / 2)),
+              z = static_cast<int>(std::lround(p.z / 2));
+    EXPECT_NEAR(p.x, x * 2.0f, 1e-4f) << "every vertex stands over a sample";
+    EXPECT_NEAR(p.z, z * 2.0f, 1e-4f) << "every vertex stands over a sample";
+    return h[z * n + x] * 6;
+  };
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Mesh::Chunk& fine = ground->chunks[i];
+    EXPECT_FALSE(fine.standIn);
+    ASSERT_GE(fine.coarse, 0);
+    const Mesh::Chunk& coarse = ground->chunks[static_cast<size_t>(fine.coarse)];
+    EXPECT_TRUE(coarse.standIn);
+    EXPECT_LT(coarse.indexCount * 2, fine.indexCount) << "well under half the triangles";
+    for (int k : {0, 2}) {
+      EXPECT_NEAR(coarse.boundsMin[k], fine.boundsMin[k], 1e-4f) << "the same ground, axis " << k;
+      EXPECT_NEAR(coarse.boundsMax[k], fine.boundsMax[k], 1e-4f) << "the same ground, axis " << k;
+    }
+    // On the samples, or straight below them (the skirt filling the crack to a full block).
+    int on = 0, below = 0;
+    for (uint32_t k = coarse.firstIndex; k < coarse.firstIndex + coarse.indexCount; ++k) {
+      const Vector3 p = ground->vertices[ground->indices[k]].position;
+      const float sample = sampleHeight(p);
+      if (std::abs(p.y - sample) < 1e-4f) {
+        ++on;
+      } else {
+        EXPECT_LT(p.y, sample) << "only skirts leave the samples, hanging below them";
+        ++below;
+      }
+    }
+    EXPECT_GT(on, 0);
+    EXPECT_GT(below, 0);
+  }
 }
 
 TEST(Shapes, HeightFieldRejectsMismatchedSamples) {

@@ -22,6 +22,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
@@ -218,6 +219,29 @@ TEST(LevelContent, EveryLevelLoadsWithStartFinishTagsAndGroundUnderItsCourse) {
       EXPECT_GT(at, last) << cp->name << " out of riding order";
       last = at;
     }
+
+    // The drawn track: one box mesh for every strip, stretched by each strip's object across
+    // the track's width and laid on the ground.
+    std::set<const Mesh*> stripMeshes;
+    int strips = 0;
+    const float width = r.json["track"].value("width", 8.0f);
+    WalkScenes(world.engine, [&](GameObject& go) {
+      if (go.name != "Strip" || go.transform()->parent()->gameObject()->name != "Track") return;
+      ++strips;
+      auto* drawn = go.GetComponent<MeshRenderer>();
+      ASSERT_NE(drawn, nullptr);
+      stripMeshes.insert(drawn->resolvedMesh());
+      const Matrix4x4 m = go.transform()->localToWorldMatrix();
+      const Vector3 left(m * Vector4(-0.5f, 0.5f, 0, 1)), right(m * Vector4(0.5f, 0.5f, 0, 1));
+      EXPECT_NEAR(glm::length(right - left), width, 0.01f) << "across the track";
+      const Vector3 top(m * Vector4(0, 0.5f, 0, 1));
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(top + Vector3(0, 2, 0), Vector3(0, -1, 0), hit, 5));
+      EXPECT_NEAR(top.y - hit.point.y, 0.06f, 0.1f)
+          << "on the ground at " << top.x << ", " << top.z;
+    });
+    EXPECT_GT(strips, 20);
+    EXPECT_EQ(stripMeshes.size(), 1u) << "every strip draws the same mesh";
 
     // Computer riders: as many start points and paths as riders, each path "1", "2", ...
     EXPECT_EQ(info->aiBicyclesPositions.size(), info->aiBicyclesNames.size());
