@@ -100,6 +100,7 @@ bool Animator::Bind() {
   values_.clear();
   for (const AnimatorParameter& p : controller->parameters)
     values_.push_back({p.type == "float", p.type == "trigger", p.defaultFloat, p.defaultBool});
+  BuildRoutes();
   current_ = controller->defaultState.empty() ? 0 : controller->FindState(controller->defaultState);
   next_ = -1;
   time_ = nextTime_ = fade_ = 0;
@@ -173,14 +174,37 @@ const std::string& Animator::nextStateName() const {
   return bound_ && next_ >= 0 ? controller->states[static_cast<size_t>(next_)].name : none;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const Value* v = FindValue(c.parameter);
-    if (!v) return false;
-    if (c.mode == "greater" && !(v->f > c.threshold)) return false;
-    if (c.mode == "less" && !(v->f < c.threshold)) return false;
-    if (c.mode == "if" && !v->b) return false;
-    if (c.mode == "ifNot" && v->b) return false;
+void Animator::BuildRoutes() const {
+  using Test = Route::Test;
+  stateNames_.clear();
+  for (const AnimatorState& state : controller->states)
+    stateNames_.push_back(controller->FindState(state.name));
+  routes_.clear();
+  for (const AnimatorTransition& t : controller->transitions) {
+    Route& r = routes_.emplace_back();
+    r.fromAny = t.from == "Any";
+    r.from = controller->FindState(t.from);
+    r.to = controller->FindState(t.to);
+    for (const AnimatorCondition& c : t.conditions)
+      r.conditions.push_back({controller->FindParameter(c.parameter),
+                              c.mode == "greater" ? Test::Greater
+                              : c.mode == "less"  ? Test::Less
+                              : c.mode == "if"    ? Test::If
+                              : c.mode == "ifNot" ? Test::IfNot
+                                                  : Test::None,
+                              c.threshold});
+  }
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t, const Route& r) const {
+  using Test = Route::Test;
+  for (const Route::Condition& c : r.conditions) {
+    if (c.parameter < 0 || static_cast<size_t>(c.parameter) >= values_.size()) return false;
+    const Value& v = values_[static_cast<size_t>(c.parameter)];
+    if (c.test == Test::Greater && !(v.f > c.threshold)) return false;
+    if (c.test == Test::Less && !(v.f < c.threshold)) return false;
+    if (c.test == Test::If && !v.b) return false;
+    if (c.test == Test::IfNot && v.b) return false;
   }
   if (t.hasExitTime) {
     const AnimationClip* clip = controller->states[static_cast<size_t>(current_)].clip.get();
@@ -190,14 +214,17 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 int Animator::PickTransition() const {
-  const std::string& here = controller->states[static_cast<size_t>(current_)].name;
+  // A graph changed since binding (an editor at work) is looked up afresh.
+  if (routes_.size() != controller->transitions.size() ||
+      stateNames_.size() != controller->states.size())
+    BuildRoutes();
+  const int here = stateNames_[static_cast<size_t>(current_)];
   const auto& list = controller->transitions;
   for (int pass = 0; pass < 2; ++pass) {  // transitions from any state first, then from this one
     for (size_t i = 0; i < list.size(); ++i) {
-      const AnimatorTransition& t = list[i];
-      const bool fromAny = t.from == "Any";
-      if (pass == 0 ? (!fromAny || t.to == here) : (fromAny || t.from != here)) continue;
-      if (ConditionsHold(t)) return static_cast<int>(i);
+      const Route& r = routes_[i];
+      if (pass == 0 ? (!r.fromAny || r.to == here) : (r.fromAny || r.from != here)) continue;
+      if (ConditionsHold(list[i], r)) return static_cast<int>(i);
     }
   }
   return -1;

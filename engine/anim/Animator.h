@@ -7,6 +7,7 @@
 // first reads or writes a bone, or anything below one, after that pass (see DeferredPose): the
 // renderer, a prop in a hand, a test. A skeleton nobody looks at costs only its graph. Bones no
 // clip moves get their rest pose back every time, so constraints never build on an older result.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,21 @@ class Animator : public Component, public DeferredPose {
   void ReleaseBones();
   Value* FindValue(const std::string& name, bool wantFloat, const char* operation);
   const Value* FindValue(const std::string& name) const;
-  bool ConditionsHold(const AnimatorTransition& t) const;
+  // A transition with the names it holds looked up when the animator binds, so that choosing
+  // one, every frame, compares no strings.
+  struct Route {
+    enum class Test : uint8_t { Greater, Less, If, IfNot, None };
+    struct Condition {
+      int parameter = -1;  // index of the controller's parameter, -1 when it names none
+      Test test = Test::None;
+      float threshold = 0;
+    };
+    bool fromAny = false;
+    int from = -1, to = -1;  // the first state of that name, -1 when none has it
+    std::vector<Condition> conditions;
+  };
+  void BuildRoutes() const;
+  bool ConditionsHold(const AnimatorTransition& t, const Route& r) const;
   int PickTransition() const;
   void Begin(const AnimatorTransition& t);
   void SamplePose(int state, float seconds, Pose& out) const;
@@ -92,6 +107,9 @@ class Animator : public Component, public DeferredPose {
   std::vector<Bone> bones_;
   std::vector<std::vector<Channel>> channels_;  // per state
   std::vector<Value> values_;                   // per controller parameter
+  mutable std::vector<Route> routes_;           // per controller transition
+  mutable std::vector<int>
+      stateNames_;  // per state: the first state with its name (names compare so)
   int current_ = -1, next_ = -1;
   float time_ = 0, nextTime_ = 0;  // seconds played in the current and the next state
   float fade_ = 0, fadeDuration_ = 0;

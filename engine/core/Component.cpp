@@ -9,10 +9,6 @@
 
 namespace spokes {
 
-Transform* Component::transform() const {
-  return gameObject_ ? gameObject_->transform() : nullptr;
-}
-
 const std::string& Component::tag() const {
   static const std::string untagged = "Untagged";
   return gameObject_ ? gameObject_->tag : untagged;

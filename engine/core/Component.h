@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/ClassCast.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 
@@ -55,13 +56,29 @@ class Component : public Object {
   virtual uint8_t FrameHooks() const { return kEveryFrameHook; }
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);  // OnEnable / OnDisable follow at once when live
   bool isActiveAndEnabled() const { return enabledState_; }
+
+  // This component as a T (a class it is, or an interface it has), or nullptr: dynamic_cast's
+  // answer at the cost of a table read (see ClassCast).
+  template <class T>
+  T* As() {
+    return ClassCast<T>(this, classIndex());
+  }
+  template <class T>
+  const T* As() const {
+    return ClassCast<const T>(this, classIndex());
+  }
+  // The index of its exact class, fixed when it is attached to its object.
+  ClassIndex classIndex() const {
+    if (classIndex_ == kNoClassIndex) classIndex_ = ClassIndexOf(typeid(*this));
+    return classIndex_;
+  }
 
   template <class T>
   T* GetComponent() const;
@@ -108,12 +125,14 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, kept here: asked for all the time
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledState_ = false;  // OnEnable has run without a matching OnDisable
   bool queuedForStart_ = false;
   uint8_t frameHooks_ = 0xff;  // FrameHooks(), asked once (0xff: not yet)
+  mutable ClassIndex classIndex_ = kNoClassIndex;
 };
 
 // Base class of game scripts (the engine draws no distinction beyond the name).

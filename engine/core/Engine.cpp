@@ -190,20 +190,29 @@ void Engine::RebuildSnapshot() {
   fixedUpdates_.clear();
   updates_.clear();
   lateUpdates_.clear();
-  std::function<void(GameObject&)> walk = [&](GameObject& go) {
-    if (!go.activeInHierarchy_) return;
-    for (auto& c : go.components_) {
-      if (c.get() == go.transform_) continue;
-      if (c->frameHooks_ == 0xff) c->frameHooks_ = c->FrameHooks();
-      if (c->frameHooks_ & kFixedUpdateHook) fixedUpdates_.push_back(c.get());
-      if (c->frameHooks_ & kUpdateHook) updates_.push_back(c.get());
-      if (c->frameHooks_ & kLateUpdateHook) lateUpdates_.push_back(c.get());
-    }
-    for (Transform* child : go.transform_->children_) walk(*child->gameObject());
-  };
   for (Scene* s : loadedScenes())
-    for (Transform* root : s->roots_) walk(*root->gameObject());
+    for (Transform* root : s->roots_) CollectHooks(*root->gameObject());
   snapshotVersion_ = hookStructureVersion_;
+}
+
+bool Engine::CollectHooks(GameObject& go) {
+  if (go.hooklessBelow_) return true;
+  // An inactive subtree is not looked into, so it is not known to be hookless.
+  if (!go.activeInHierarchy_) return false;
+  bool hookless = true;
+  for (auto& c : go.components_) {
+    if (c.get() == go.transform_) continue;
+    if (c->frameHooks_ == 0xff) c->frameHooks_ = c->FrameHooks();
+    if (c->frameHooks_ == 0) continue;
+    hookless = false;
+    if (c->frameHooks_ & kFixedUpdateHook) fixedUpdates_.push_back(c.get());
+    if (c->frameHooks_ & kUpdateHook) updates_.push_back(c.get());
+    if (c->frameHooks_ & kLateUpdateHook) lateUpdates_.push_back(c.get());
+  }
+  for (Transform* child : go.transform_->children_)
+    hookless = CollectHooks(*child->gameObject()) && hookless;
+  go.hooklessBelow_ = hookless;
+  return hookless;
 }
 
 namespace {
@@ -218,7 +227,7 @@ bool AnyComponentBelow(const GameObject& go, bool (*match)(const Component&)) {
 
 template <class F>
 void Engine::KeepLookupsUntouched(uint64_t before, F&& touches) {
-  for (auto& [key, lookup] : typeLookups_)
+  for (TypeLookup& lookup : typeLookups_)
     if (lookup.version == before && lookup.isOfClass && !touches(lookup.isOfClass))
       lookup.version = structureVersion_;
 }
@@ -230,6 +239,7 @@ void Engine::NoteEnablingChanged() {
 }
 
 bool Engine::HasFrameHooksBelow(const GameObject& go) {
+  if (go.hooklessBelow_) return false;
   for (const auto& c : go.components_) {
     if (c.get() == go.transform_) continue;
     if (c->frameHooks_ == 0xff) c->frameHooks_ = c->FrameHooks();
@@ -330,7 +340,7 @@ void Engine::AwakeSubtree(GameObject& go) {
   // Components added by an Awake are woken by AddComponent itself; iterate by index.
   for (size_t i = 0; i < go.components_.size(); ++i) {
     Component* c = go.components_[i].get();
-    if (dynamic_cast<Transform*>(c) || c->IsDestroyPending()) continue;
+    if (c == go.transform_ || c->IsDestroyPending()) continue;
     if (!go.activeInHierarchy_) break;  // an Awake deactivated the object
     if (!c->awoken_) {
       c->awoken_ = true;
@@ -374,7 +384,7 @@ void Engine::OnHierarchyChanged(GameObject& go) {
   UpdateActiveInHierarchy(go, on, off);
   for (GameObject* g : off) {  // parents come first in the list
     for (auto& c : g->components_) {
-      if (dynamic_cast<Transform*>(c.get())) continue;
+      if (c.get() == g->transform_) continue;
       scheduler_.StopAll(*c);
       RefreshEnabledState(*c);
     }
@@ -390,6 +400,7 @@ void Engine::OnHierarchyChanged(GameObject& go) {
 
 void Engine::OnComponentAdded(Component& c) {
   if (c.frameHooks_ == 0xff) c.frameHooks_ = c.FrameHooks();
+  if (c.frameHooks_ != 0 && c.gameObject_) c.gameObject_->ForgetHooklessBelow();
   const uint64_t before = structureVersion_;
   MarkStructureChanged(c.frameHooks_ != 0);
   KeepLookupsUntouched(before, [&](auto isOfClass) { return isOfClass(c); });
@@ -465,7 +476,7 @@ void Engine::ProcessDestroyQueue() {
 
 void Engine::CallDisableAndDestroy(GameObject& go) {
   for (auto& c : go.components_) {
-    if (dynamic_cast<Transform*>(c.get())) continue;
+    if (c.get() == go.transform_) continue;
     scheduler_.StopAll(*c);
     scheduler_.CancelInvokes(*c, nullptr);
     if (c->enabledState_) {
@@ -474,7 +485,7 @@ void Engine::CallDisableAndDestroy(GameObject& go) {
     }
   }
   for (auto& c : go.components_) {
-    if (dynamic_cast<Transform*>(c.get())) continue;
+    if (c.get() == go.transform_) continue;
     if (c->awoken_) {
       c->awoken_ = false;  // OnDestroy runs once
       RunHook(c.get(), "OnDestroy", [&] { c->OnDestroy(); });

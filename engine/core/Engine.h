@@ -1,10 +1,9 @@
 #pragma once
 // The engine: scenes, the clock, the frame loop, deferred destruction and the plug-in systems.
 // One Engine exists at a time (a program, or a test); Engine::Current() reaches it.
-#include <map>
+#include <deque>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -49,13 +48,15 @@ class Engine {
   T* AddSystem(std::unique_ptr<T> system) {
     T* raw = system.get();
     const uint8_t hooks = raw ? SystemHooksOf<T>(*raw) : 0;
-    systems_.push_back({typeid(T), std::move(system), hooks});
+    const ClassIndex exact = raw ? ClassIndexOf(typeid(*raw)) : kNoClassIndex;
+    systems_.push_back({std::move(system), hooks, exact});
     return raw;
   }
+  // The first system that is a T, in the order they were added.
   template <class T>
   T* GetSystem() const {
     for (auto& s : systems_)
-      if (auto t = dynamic_cast<T*>(s.system.get())) return t;
+      if (auto t = ClassCast<T>(s.system.get(), s.classIndex)) return t;
     return nullptr;
   }
 
@@ -65,7 +66,7 @@ class Engine {
   template <class T>
   double SystemSeconds() const {  // time in T's hooks while profiling
     for (auto& s : systems_)
-      if (dynamic_cast<T*>(s.system.get())) return s.seconds;
+      if (ClassCast<T>(s.system.get(), s.classIndex)) return s.seconds;
     return 0;
   }
   // Time in components' Start, FixedUpdate, Update and LateUpdate, routines and delayed calls.
@@ -119,8 +120,10 @@ class Engine {
     std::vector<void*> found;  // the class's pointers, in the walk's order
     bool (*isOfClass)(const Component&) = nullptr;
   };
-  TypeLookup& typeLookup(std::type_index type, bool includeInactive) {
-    return typeLookups_[{type, includeInactive}];
+  TypeLookup& typeLookup(ClassIndex type, bool includeInactive) {
+    const size_t slot = size_t{type} * 2 + (includeInactive ? 1 : 0);
+    if (slot >= typeLookups_.size()) typeLookups_.resize(slot + 1);
+    return typeLookups_[slot];
   }
   bool inFrame() const { return inFrame_; }
 
@@ -134,6 +137,9 @@ class Engine {
   template <class F>
   void ForEachLive(FrameHook hook, const char* name, F&& call);
   void RebuildSnapshot();
+  // Adds the hook components of go's active subtree to the hook lists, in hierarchy order;
+  // returns whether the subtree is known to hold no component with a frame hook.
+  bool CollectHooks(GameObject& go);
   void ProcessDestroyQueue();
   void DestroyNow(Object* o);
   void MarkDestroyPendingTree(Object& o);
@@ -155,10 +161,10 @@ class Engine {
   MainThreadQueue queue_;
   Scheduler scheduler_;
   struct SystemEntry {
-    std::type_index type;
     std::unique_ptr<EngineSystem> system;
-    uint8_t hooks = kEverySystemHook;  // the frame hooks its class overrides
-    double seconds = 0;                // in its hooks while profiling
+    uint8_t hooks = kEverySystemHook;       // the frame hooks its class overrides
+    ClassIndex classIndex = kNoClassIndex;  // its exact class
+    double seconds = 0;                     // in its hooks while profiling
   };
   // Calls one frame hook of every system that has it (by index: a hook may add a system).
   template <class F>
@@ -184,7 +190,9 @@ class Engine {
   uint64_t structureVersion_ = 1;
   uint64_t hookStructureVersion_ = 1;  // moved by the changes that can alter the hook lists
   uint64_t snapshotVersion_ = 0;       // hookStructureVersion_ when the hook lists were taken
-  std::map<std::pair<std::type_index, bool>, TypeLookup> typeLookups_;
+  // By class index, twice: [2 * index] active objects only, [2 * index + 1] inactive ones too.
+  // A deque, so that a look-up handed out stays where it is while others are added.
+  std::deque<TypeLookup> typeLookups_;
   int constructing_ = 0;
   bool profiling_ = false;
   double scriptSeconds_ = 0;
@@ -232,13 +240,13 @@ void FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
   out.clear();
   Engine* e = Engine::CurrentOrNull();
   if (!e) return;
-  Engine::TypeLookup& lookup = e->typeLookup(typeid(T), includeInactive);
-  lookup.isOfClass = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  Engine::TypeLookup& lookup = e->typeLookup(ClassIndexOfType<T>(), includeInactive);
+  lookup.isOfClass = [](const Component& c) { return c.As<T>() != nullptr; };
   if (lookup.version != e->structureVersion()) {
     lookup.found.clear();
     detail::VisitLoadedObjects(includeInactive, [&](GameObject& go) {
       for (const auto& c : go.components())
-        if (auto t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+        if (auto t = c->As<T>(); t && !c->IsDestroyPending())
           lookup.found.push_back(static_cast<void*>(t));
       return true;
     });

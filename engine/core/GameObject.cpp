@@ -9,6 +9,8 @@ namespace spokes {
 GameObject::GameObject() {
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
+  t->transform_ = t.get();
+  t->classIndex();
   transform_ = t.get();
   components_.push_back(std::move(t));
 }
@@ -26,11 +28,13 @@ GameObject* GameObject::Create(const std::string& name, Scene* scene) {
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   if (!c) return nullptr;
-  if (dynamic_cast<Transform*>(c.get())) {
+  if (c->As<Transform>()) {
     Log::Error("AddComponent: '{}' already has its Transform", name);
     return nullptr;
   }
   c->gameObject_ = this;
+  c->transform_ = transform_;
+  c->classIndex();  // while it is whole: a look-up from a destructor must not see a base class
   Component* raw = c.get();
   components_.push_back(std::move(c));
   Engine::Current().OnComponentAdded(*raw);

@@ -40,14 +40,14 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+      if (auto t = c->As<T>(); t && !c->IsDestroyPending()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+      if (auto t = c->As<T>(); t && !c->IsDestroyPending()) out.push_back(t);
     return out;
   }
   template <class T>
@@ -89,13 +89,25 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+      if (auto t = c->As<T>(); t && !c->IsDestroyPending()) out.push_back(t);
     for (Transform* child : transform_->children())
       child->gameObject()->CollectInChildren(out, includeInactive);
   }
 
+  // This object and every one above it may now hold a component with a frame hook below.
+  void ForgetHooklessBelow() {
+    for (GameObject* go = this; go && go->hooklessBelow_;) {
+      go->hooklessBelow_ = false;
+      Transform* parent = go->transform_->parent();
+      go = parent ? parent->gameObject() : nullptr;
+    }
+  }
+
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
+  // No component here or below has a frame hook: found by the engine's walk for its hook lists,
+  // which then passes the subtree over. If it holds for an object, it holds for all below it.
+  bool hooklessBelow_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform

@@ -206,6 +206,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   parent_ = newParent;
   if (newParent) {
     newParent->children_.push_back(this);
+    newParent->gameObject()->ForgetHooklessBelow();
     Scene* target = newParent->gameObject()->scene();
     if (target != oldScene) Scene::MoveSubtree(*go, *oldScene, *target);
   } else if (oldScene) {

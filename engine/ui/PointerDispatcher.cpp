@@ -10,8 +10,7 @@ namespace {
 template <class Handler>
 bool HasLiveHandler(const GameObject& go) {
   for (const auto& c : go.components())
-    if (dynamic_cast<Handler*>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroyPending())
-      return true;
+    if (c->As<Handler>() && c->isActiveAndEnabled() && !c->IsDestroyPending()) return true;
   return false;
 }
 
@@ -33,13 +32,12 @@ void Deliver(GameObject* go, const char* hook, bool evenIfInactive, Call&& call)
   if (!go || go->IsDestroyPending()) return;
   std::vector<Ref<Component>> targets;
   for (const auto& c : go->components())
-    if (dynamic_cast<Handler*>(c.get()) && !c->IsDestroyPending() &&
-        (evenIfInactive || c->isActiveAndEnabled()))
+    if (c->As<Handler>() && !c->IsDestroyPending() && (evenIfInactive || c->isActiveAndEnabled()))
       targets.emplace_back(c.get());
   for (const Ref<Component>& ref : targets) {
     Component* c = ref.get();  // an earlier handler may have destroyed it
     if (!c || c->IsDestroyPending()) continue;
-    RunHook(c, hook, [&] { call(*dynamic_cast<Handler*>(c)); });
+    RunHook(c, hook, [&] { call(*c->As<Handler>()); });
   }
 }
 

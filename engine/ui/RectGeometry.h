@@ -18,6 +18,8 @@ struct RectLayout {
   Vector2 sizeDelta{100, 100};     // size beyond the anchor box (the size when anchors meet)
   Vector2 scale{1, 1};             // about the pivot
   float rotation = 0;              // degrees about the pivot, counter-clockwise on screen
+
+  bool operator==(const RectLayout&) const = default;
 };
 
 class RectGeometry {
@@ -45,6 +47,8 @@ class RectGeometry {
   bool Contains(Vector2 screen) const;  // inside the rect, edges included
   // Pixels per canvas unit along the element's x axis (texts pick their raster size from it).
   float pixelScale() const;
+
+  bool operator==(const RectGeometry&) const = default;
 
  private:
   Vector2 size_{0, 0};

@@ -25,9 +25,15 @@ RectLayout RectTransform::layout() const {
   l.pivot = pivot;
   l.anchoredPosition = anchoredPosition;
   l.sizeDelta = sizeDelta;
-  const Vector3 s = transform()->localScale();
+  const Transform* t = transform();
+  const Vector3 s = t->localScale();  // brings a pending pose up to date first
   l.scale = {s.x, s.y};
-  l.rotation = transform()->localEulerAngles().z;
+  if (!angleKnown_ || angleVersion_ != t->version()) {
+    angle_ = t->localEulerAngles().z;
+    angleVersion_ = t->version();
+    angleKnown_ = true;
+  }
+  l.rotation = angle_;
   return l;
 }
 

@@ -3,6 +3,7 @@
 // come from the object's Transform (localScale x/y, local z angle), so pop-in and spinning
 // elements animate the Transform as any other object would. The position of the object's
 // Transform is not used by the UI.
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -36,6 +37,13 @@ class RectTransform : public Component {
   std::optional<Vector2> ScreenPointToLocalPoint(Vector2 screen) const;
 
   RectTransform* parentRect() const;  // the RectTransform of the parent object, if any
+
+ private:
+  // The z angle of the Transform's local rotation as of its version `angleVersion_`: layouts are
+  // asked for many times a frame, the angle rarely changes, and working it out takes trigonometry.
+  mutable float angle_ = 0;
+  mutable uint64_t angleVersion_ = 0;
+  mutable bool angleKnown_ = false;
 };
 
 }  // namespace spokes

@@ -18,15 +18,35 @@
 namespace spokes {
 namespace {
 
+// Where each node of a canvas sits, parents first: the chain of rects RectTransform::geometry
+// walks up, worked out for the whole canvas at once. A node whose layout and whose parent's place
+// are as they were keeps its place, so a canvas that does not change costs no trigonometry.
+void Place(const UiCanvasTree& tree, const RectGeometry& screen) {
+  const bool screenMoved = !tree.placedOnce || !(tree.placedIn == screen);
+  tree.placedIn = screen;
+  tree.placedOnce = true;
+  for (const UiNode& node : tree.nodes) {
+    if (!node.laidOut || node.parent < 0) {
+      node.placed = screen;
+      node.moved = screenMoved;
+      continue;
+    }
+    const UiNode& parent = tree.nodes[static_cast<size_t>(node.parent)];
+    const RectLayout layout = node.rect->layout();
+    node.moved = parent.moved || !(layout == node.placedFrom);
+    if (!node.moved) continue;
+    node.placedFrom = layout;
+    node.placed = parent.placed.Child(layout);
+  }
+}
+
 // Puts each UI object's Transform where its layout places it: a canvas is scaled by its scale
 // factor at the origin, every element sits at its pivot in its parent's units. World positions
 // of UI objects then are window pixels from the bottom-left corner, y up. Nodes come parents
 // first, so each one's parent geometry is known when it is reached.
-void SyncTransforms(const UiCanvasTree& tree, const RectGeometry& screen, float scaleFactor,
-                    std::vector<RectGeometry>& geometry) {
-  geometry.assign(tree.nodes.size(), screen);
-  for (size_t i = 0; i < tree.nodes.size(); ++i) {
-    const UiNode& node = tree.nodes[i];
+void SyncTransforms(const UiCanvasTree& tree, const RectGeometry& screen, float scaleFactor) {
+  Place(tree, screen);
+  for (const UiNode& node : tree.nodes) {
     if (!node.laidOut) continue;
     Transform* t = node.object->transform();
     if (node.parent < 0) {
@@ -35,24 +55,10 @@ void SyncTransforms(const UiCanvasTree& tree, const RectGeometry& screen, float 
       if (t->localScale() != scale) t->SetLocalScale(scale);
       continue;
     }
-    const RectGeometry& parent = geometry[static_cast<size_t>(node.parent)];
-    const RectLayout layout = node.rect->layout();
-    const Vector2 p = parent.ChildPivot(layout);
+    const RectGeometry& parent = tree.nodes[static_cast<size_t>(node.parent)].placed;
+    const Vector2 p = parent.ChildPivot(node.placedFrom);
     const Vector3 local{p.x, p.y, t->localPosition().z};
     if (t->localPosition() != local) t->SetLocalPosition(local);
-    geometry[i] = parent.Child(layout);
-  }
-}
-
-// Where each laid-out node of a canvas sits: the chain of rects RectTransform::geometry walks up,
-// worked out once for the whole canvas, parents first.
-void PlaceNodes(const UiCanvasTree& tree, const RectGeometry& screen,
-                std::vector<RectGeometry>& geometry) {
-  geometry.assign(tree.nodes.size(), screen);
-  for (size_t i = 0; i < tree.nodes.size(); ++i) {
-    const UiNode& node = tree.nodes[i];
-    if (node.laidOut && node.parent >= 0)
-      geometry[i] = geometry[static_cast<size_t>(node.parent)].Child(node.rect->layout());
   }
 }
 
@@ -111,14 +117,13 @@ Graphic* UiSystem::Raycast(Vector2 screen) const {
   const std::vector<const UiCanvasTree*> trees = TreesInDrawOrder();
   for (auto t = trees.rbegin(); t != trees.rend(); ++t) {
     const UiCanvasTree& tree = **t;
-    PlaceNodes(tree, RectGeometry::Screen(Canvas::screenSize(), tree.canvas->scaleFactor()),
-               raycastGeometry_);
+    Place(tree, RectGeometry::Screen(Canvas::screenSize(), tree.canvas->scaleFactor()));
     for (size_t i = tree.nodes.size(); i-- > 0;) {
       const UiNode& node = tree.nodes[i];
       for (auto g = node.graphics.rbegin(); g != node.graphics.rend(); ++g) {
         if (!(*g)->isActiveAndEnabled()) continue;
         const bool placed = node.laidOut && node.rect;
-        if (placed ? (*g)->Raycast(screen, raycastGeometry_[i]) : (*g)->Raycast(screen)) return *g;
+        if (placed ? (*g)->Raycast(screen, node.placed) : (*g)->Raycast(screen)) return *g;
       }
     }
   }
@@ -135,7 +140,7 @@ void UiSystem::RefreshLayout() {
       for (Selectable* s : node.selectables) s->RefreshTint();
     }
     const float scale = tree->canvas->scaleFactor();
-    SyncTransforms(*tree, RectGeometry::Screen(screenSize_, scale), scale, geometry_);
+    SyncTransforms(*tree, RectGeometry::Screen(screenSize_, scale), scale);
   }
 }
 

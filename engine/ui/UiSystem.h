@@ -69,8 +69,6 @@ class UiSystem : public EngineSystem {
 
   UiMesh scratch_;
   mutable UiTreeCache trees_;
-  std::vector<RectGeometry> geometry_;                 // per node of the canvas being laid out
-  mutable std::vector<RectGeometry> raycastGeometry_;  // per node of the canvas being hit-tested
 };
 
 }  // namespace spokes

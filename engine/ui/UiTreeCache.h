@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ui/RectGeometry.h"
+
 namespace spokes {
 
 class Canvas;
@@ -27,11 +29,18 @@ struct UiNode {
   std::vector<GridLayoutGroup*> grids;
   std::vector<Slider*> sliders;
   std::vector<Selectable*> selectables;
+  // Where the UI system last placed the node, from which layout, and whether that moved it: a
+  // node is placed again only when its layout or its parent's place changes (UiSystem::Place).
+  mutable RectGeometry placed;
+  mutable RectLayout placedFrom;
+  mutable bool moved = false;
 };
 
 struct UiCanvasTree {
   Canvas* canvas = nullptr;
-  std::vector<UiNode> nodes;  // [0] is the canvas's own object
+  std::vector<UiNode> nodes;      // [0] is the canvas's own object
+  mutable RectGeometry placedIn;  // the window rect the nodes were last placed in
+  mutable bool placedOnce = false;
 };
 
 class UiTreeCache {

@@ -112,13 +112,13 @@ void AIDriver::FixedUpdate() {
   for (int guard = 0; guard < kMaxLookAheadNodes && nextNode_; ++guard) {
     Transform* node = nextNode_.get();
     const Vector3 at = node->position();
-    const Vector3 along = Flat(node->forward());
-    const bool near = FlatDistance(position, at) < reachRadius;
-    const bool crossed = glm::dot(Flat(position - at), along) > 0 &&
-                         FlatDistance(position, at) < reachRadius + kPassingReach;
+    const float away = FlatDistance(position, at);
+    const bool near = away < reachRadius;
+    const bool close = away < reachRadius + kPassingReach;
+    const bool crossed = close && glm::dot(Flat(position - at), Flat(node->forward())) > 0;
     // Left beside or behind it, close by: riding on is better than circling back for it.
-    const bool behind = glm::dot(Flat(at - position), Flat(controls->DrivingForward())) < 0 &&
-                        FlatDistance(position, at) < reachRadius + kPassingReach;
+    const bool behind =
+        close && glm::dot(Flat(at - position), Flat(controls->DrivingForward())) < 0;
     if (!near && !crossed && !behind) break;
     Reached(node);
   }
@@ -182,35 +182,30 @@ void AIDriver::Resync(const Vector3& position) {
   sinceProgress_ = 0;
 }
 
-float AIDriver::NodeLimit(Transform* t) const {
-  AINode* node = NodeOf(t);
+float AIDriver::NodeLimit(const AINode* node, const AINode::Shape* shape) const {
   float limit = topSpeed;
   if (node && node->speed > 0) limit = node->speed * pace;
   if (node && node->braking && node->speed <= 0) limit = std::min(limit, brakingSpeed);
-  Transform* before = node ? node->previousNode.get() : nullptr;
-  Transform* after = node ? node->nextNode.get() : nullptr;
-  if (before && after)
-    limit = std::min(
-        limit,
-        DrivingRules::TurnSpeed(
-            DrivingRules::TurnRadius(before->position(), t->position(), after->position()), grip));
+  if (shape && shape->turns)
+    limit = std::min(limit, DrivingRules::TurnSpeed(shape->turnRadius, grip));
   return limit;
 }
 
 float AIDriver::PlanSpeed(const Vector3& position) const {
+  // The least of the approach speeds, as the least of their squares: one root for the lot.
   float wanted = std::numeric_limits<float>::infinity();
   float distance = FlatDistance(position, nextNode_->position());
-  Transform* t = nextNode_.get();
-  for (int i = 0; t && i < kMaxLookAheadNodes; ++i) {
+  const AINode* node = NodeOf(nextNode_.get());
+  for (int i = 0; i < kMaxLookAheadNodes; ++i) {
+    const AINode::Shape* shape = node ? &node->shape() : nullptr;
     // Down to the node's pace by the time it counts as reached.
-    wanted = std::min(
-        wanted, DrivingRules::ApproachSpeed(NodeLimit(t), distance - reachRadius, deceleration));
-    Transform* next = NextOf(t);
-    if (!next || distance > lookAhead) break;
-    distance += FlatDistance(t->position(), next->position());
-    t = next;
+    wanted = std::min(wanted, DrivingRules::ApproachSpeedSquared(
+                                  NodeLimit(node, shape), distance - reachRadius, deceleration));
+    if (!shape || !shape->hasNext || distance > lookAhead) break;
+    distance += shape->toNext;
+    node = node->next();  // none when the next node's object has no AINode: it asks top speed
   }
-  return std::isfinite(wanted) ? wanted : topSpeed;
+  return std::isfinite(wanted) ? std::sqrt(wanted) : topSpeed;
 }
 
 Vector3 AIDriver::AimPoint(const Vector3& position, float speed) const {

@@ -11,10 +11,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "riding/DrivingControls.h"
+#include "riding/ai/AINode.h"
 
 namespace spokes {
-
-class AINode;
 
 class AIDriver : public Behaviour {
   SPOKES_COMPONENT(AIDriver)
@@ -60,7 +59,8 @@ class AIDriver : public Behaviour {
   DrivingControls* Controls();
   void Reached(Transform* node);
   void Resync(const Vector3& position);  // after the vehicle was moved (a respawn)
-  float NodeLimit(Transform* node) const;
+  // The speed the driver allows at the node, whose shape is given.
+  float NodeLimit(const AINode* node, const AINode::Shape* shape) const;
   float PlanSpeed(const Vector3& position) const;
   Vector3 AimPoint(const Vector3& position, float speed) const;
   Vector3 Avoid(const Vector3& position, const Vector3& forward, const Vector3& aim) const;

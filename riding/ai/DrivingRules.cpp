@@ -24,7 +24,12 @@ float TurnSpeed(float radius, float grip) {
 
 float ApproachSpeed(float limit, float distance, float deceleration) {
   if (!std::isfinite(limit)) return limit;
-  return std::sqrt(limit * limit + 2 * deceleration * std::max(0.0f, distance));
+  return std::sqrt(ApproachSpeedSquared(limit, distance, deceleration));
+}
+
+float ApproachSpeedSquared(float limit, float distance, float deceleration) {
+  if (!std::isfinite(limit)) return limit * limit;
+  return limit * limit + 2 * deceleration * std::max(0.0f, distance);
 }
 
 float HeadingError(const Vector3& forward, const Vector3& toTarget) {

@@ -16,6 +16,8 @@ float TurnSpeed(float radius, float grip);
 // The fastest one may go now to be down to `limit` after `distance` metres, braking at
 // `deceleration` metres per second squared.
 float ApproachSpeed(float limit, float distance, float deceleration);
+// Its square: the least of several approach speeds is the root of the least of their squares.
+float ApproachSpeedSquared(float limit, float distance, float deceleration);
 
 // Signed heading, in degrees, from `forward` to `toTarget` seen from above: positive to the right.
 float HeadingError(const Vector3& forward, const Vector3& toTarget);

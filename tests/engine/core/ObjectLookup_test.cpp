@@ -140,4 +140,38 @@ TEST(ObjectLookup, SwitchingObjectsWithoutHooksLeavesEveryUpdateCalledInHierarch
   EXPECT_THAT(frame(), ElementsAre("last", "first", "held"));
 }
 
+// The walk for the hook lists passes over parts it found to hold no hook: hooks that arrive there
+// later, by a component added deep inside, an object hung below one, or a part that was off
+// during the walk being switched on, must all be called, in hierarchy order.
+TEST(ObjectLookup, HooksArrivingInPartsFoundToHaveNoneAreCalled) {
+  Engine engine;
+  engine.CreateScene("Main");
+  GameObject* props = GameObject::Create("props");
+  GameObject* tree = Child("tree", props);
+  GameObject* leaf = Child("leaf", tree);
+  leaf->AddComponent<Other>();
+  GameObject* rock = Child("rock", props);
+  GameObject* shelf = Child("shelf", props);
+  Child("boxed", shelf)->AddComponent<Ticker>();
+  shelf->SetActive(false);
+  GameObject::Create("last")->AddComponent<Ticker>();
+  auto frame = [&] {
+    Calls().clear();
+    engine.Frame(0.02);
+    return Calls();
+  };
+  EXPECT_THAT(frame(), ElementsAre("last"));
+  leaf->AddComponent<Ticker>();
+  EXPECT_THAT(frame(), ElementsAre("leaf", "last"));
+  GameObject* loose = GameObject::Create("loose");
+  loose->AddComponent<Ticker>();
+  EXPECT_THAT(frame(), ElementsAre("leaf", "last", "loose"));
+  loose->transform()->SetParent(rock->transform());
+  EXPECT_THAT(frame(), ElementsAre("leaf", "loose", "last"));
+  shelf->SetActive(true);
+  EXPECT_THAT(frame(), ElementsAre("leaf", "loose", "boxed", "last"));
+  Destroy(leaf->GetComponent<Ticker>());
+  EXPECT_THAT(frame(), ElementsAre("loose", "boxed", "last"));
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Draw2D.h"
 #include "engine/ui/Button.h"
@@ -188,6 +190,65 @@ TEST_F(UiSystemTest, LivePointersThatVanishAreCancelled) {
   Frame();
   EXPECT_EQ(hold->buttonPressed, 0);
   EXPECT_EQ(clicks->clicks, 0);
+}
+
+// The UI keeps each element's place between frames and works it out again only for what
+// changed: after any change of a layout, a Transform, the window or the hierarchy, what it hits and
+// where it puts Transforms must match a fresh walk up the parents (RectTransform::geometry).
+TEST_F(UiSystemTest, KeptPlacesFollowEveryChangeOfLayout) {
+  GameObject* panel = Place(canvas, "Panel", {640, 360}, {600, 400});
+  GameObject* button = PlaceImage(panel, "Button", {100, 100}, {80, 60});
+  auto* rect = button->GetComponent<RectTransform>();
+  auto* panelRect = panel->GetComponent<RectTransform>();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"the panel moving", [&] { panelRect->anchoredPosition += Vector2(37, -12); }},
+      {"the panel growing",
+       [&] {
+         panelRect->sizeDelta = {700, 500};
+       }},
+      {"the button's pivot",
+       [&] {
+         rect->pivot = {0, 1};
+       }},
+      {"the button's anchors",
+       [&] {
+         rect->anchorMin = {0.2f, 0.5f};
+         rect->anchorMax = {0.3f, 0.9f};
+       }},
+      {"the panel turning",
+       [&] {
+         panel->transform()->SetLocalEulerAngles({0, 0, 30});
+       }},
+      {"the button shrinking",
+       [&] {
+         button->transform()->SetLocalScale({0.5f, 2, 1});
+       }},
+      {"the window",
+       [&] {
+         ui->SetScreenSize({1920, 1080});
+       }},
+      {"the button hung on the canvas",
+       [&] { button->transform()->SetParent(canvas->transform(), false); }},
+      {"the button hung back", [&] { button->transform()->SetParent(panel->transform(), false); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    Frame();
+    const RectGeometry fresh = rect->geometry();
+    const Vector2 centre = fresh.LocalToScreen((fresh.localMin() + fresh.localMax()) * 0.5f);
+    EXPECT_EQ(ui->Raycast(centre), button->GetComponent<Graphic>()) << "after " << change.what;
+    const Vector2 outside = fresh.LocalToScreen(fresh.localMax() * 1.2f + Vector2(2));
+    EXPECT_NE(ui->Raycast(outside), button->GetComponent<Graphic>()) << "after " << change.what;
+    const Vector3 pivot = button->transform()->position();
+    const Vector2 expected = fresh.LocalToScreen({0, 0});
+    EXPECT_NEAR(pivot.x, expected.x, 1e-2f) << "after " << change.what;
+    EXPECT_NEAR(pivot.y, ui->screenSize().y - expected.y, 1e-2f) << "after " << change.what;
+  }
 }
 
 TEST_F(UiSystemTest, DrawsCanvasesBackToFrontThroughTheOverlay) {
