@@ -84,6 +84,7 @@ RenderFrame RenderSystem::GatherFrame() {
 
 void RenderSystem::OnRender() {
   if (!drawing) {
+    renderer_->ShowPendingFrame();
     Draw2D::TakeBatches();
     drawMs_ = 0;
     return;

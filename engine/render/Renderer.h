@@ -29,9 +29,14 @@ class Renderer {
   void DrawOverlay(const std::vector<Draw2DBatch>& batches);
   // Binds the frame for others to draw on top (the debug overlay).
   void BindFrameTarget() const;
-  // The frame is complete: `swap` shows it (the window's buffer swap), timed as the present pass.
-  void Present(const std::function<void()>& swap);
-  // The last frame, RGBA8, rows top to bottom. False before the first frame.
+  // The frame is complete: the driver starts on it now, and `swap` (the window's buffer swap)
+  // shows it once the next frame's work up to its shadow maps is done, so that the rasterizer
+  // keeps working meanwhile (a window's swap waits for it). Timed as the next frame's present
+  // pass. A frame not followed by another is shown by ShowPendingFrame or the next Present.
+  void Present(std::function<void()> swap);
+  // Shows a finished frame that is still waiting to be shown (none: does nothing).
+  void ShowPendingFrame();
+  // The last frame, shown or not, RGBA8, rows top to bottom. False before the first frame.
   bool ReadPixels(std::vector<uint8_t>& rgba, Vector2Int& size) const;
   // On: every frame is copied just before it is shown, so ReadPixels gives it on any window
   // (a read-back per frame: for runs that end with a screenshot).
