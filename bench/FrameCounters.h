@@ -2,9 +2,9 @@
 // Counters the windowed frame benchmarks share. Wall-clock figures on a shared machine move with
 // the load, so beside them go the median frame (a few frames slowed by other work leave it be),
 // the process's CPU time (every driver thread included) and the main thread's, the load average
-// and each pass's time, from frames drawn with the renderer waiting for each pass to finish. Those frames are interleaved with the measured ones (every fifth measured frame is
-// followed by one), so both cover the same stretch of a ride: what a frame costs changes as the
-// view moves on.
+// and each pass's time, from frames drawn with the renderer waiting for each pass to finish.
+// Those frames are interleaved with the measured ones (every fifth measured frame is followed by
+// one), so both cover the same stretch of a ride: what a frame costs changes as the view moves on.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

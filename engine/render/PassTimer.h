@@ -1,8 +1,9 @@
 #pragma once
 // Wall-clock time of each pass of a frame, and the process's CPU time in it (the driver's
 // rasterizer threads included, so a figure a busy machine leaves about as it is), measured by
-// waiting for the driver to finish the pass before the next one starts. The waits stall the driver's pipelining, so the timer is off unless
-// a benchmark turns it on; frames measured with it are slower as a whole than frames without.
+// waiting for the driver to finish the pass before the next one starts. The waits stall the
+// driver's pipelining, so the timer is off unless a benchmark turns it on; frames measured with it
+// are slower as a whole than frames without.
 #include <chrono>
 
 #include "engine/render/RenderFrame.h"
