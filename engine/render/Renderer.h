@@ -1,9 +1,10 @@
 #pragma once
 // The OpenGL renderer. Each frame: the sun's shadow map, opaque meshes (sun, ambient, shadows,
-// fog), the sky behind them, transparent meshes back to front, particles and 3D text; all at the
-// quality preset's resolution scale, then scaled up into the window's own framebuffer where the
-// 2D overlay is drawn at full sharpness. The finished frame stays readable for screenshots until
-// the next one, before and after it is shown. Needs a current GL context for its whole life.
+// fog), the sky behind them, transparent meshes back to front, particles and 3D text; straight
+// into the window's own framebuffer, or at a smaller resolution scale and then scaled up into it,
+// where the 2D overlay is drawn at full sharpness. The finished frame stays readable for
+// screenshots until the next one, before and after it is shown. Needs a current GL context for
+// its whole life.
 #include <functional>
 #include <memory>
 #include <string>

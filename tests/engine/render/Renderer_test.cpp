@@ -212,12 +212,19 @@ TEST_F(RenderScene, ObjectsCastShadowsWhenTheQualityHasThem) {
   }
 }
 
-TEST_F(RenderScene, LowQualityRendersFewerPixelsButFillsTheWindow) {
+TEST_F(RenderScene, AScaledDownSceneStillFillsTheWindow) {
+  // The player's resolution scale draws the scene smaller and scales it up, filtered or not.
   Add(cube.get(), &red, glm::translate(Matrix4x4(1), Vector3(0, 1, 0)));
-  Picture p = Draw(0);
-  EXPECT_EQ(p.size, gl.size());
-  EXPECT_TRUE(IsRed(p.AtFraction(0.5f, 0.5f)));
-  EXPECT_GT(p.AtFraction(0.5f, 0.02f).b, 0.5f);
+  for (bool filtered : {false, true}) {
+    QualityPreset quality = QualitySettings::Preset(0);
+    quality.resolutionScale = 0.5f;
+    quality.edgeFilter = filtered;
+    gl.renderer->Render(frame, gl.size(), quality);
+    Picture p = Grab(*gl.renderer);
+    EXPECT_EQ(p.size, gl.size());
+    EXPECT_TRUE(IsRed(p.AtFraction(0.5f, 0.5f))) << filtered;
+    EXPECT_GT(p.AtFraction(0.5f, 0.02f).b, 0.5f) << filtered;
+  }
 }
 
 TEST_F(RenderScene, ParticlesAndTextShowInFrontOfTheCamera) {
