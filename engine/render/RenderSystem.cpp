@@ -90,7 +90,6 @@ void RenderSystem::OnRender() {
     return;
   }
   auto start = std::chrono::steady_clock::now();
-  output_->BeginFrame();
   Vector2Int size = output_->drawableSize();
   Screen::SetSize(size.x, size.y);
   RenderFrame frame = GatherFrame();
