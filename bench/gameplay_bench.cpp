@@ -12,7 +12,6 @@
 // file.q<N>.png.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -37,9 +36,6 @@
 using namespace spokes;
 
 namespace {
-
-using bench::LoadAverage;
-using bench::ProcessCpuMs;
 
 void BM_OffroadLevelFrame(benchmark::State& state) {
   {
@@ -72,38 +68,16 @@ void BM_OffroadLevelFrame(benchmark::State& state) {
       state.SkipWithError("the ride did not start");
       return;
     }
-    double drawTotal = 0, frameTotal = 0, timedFramesCpu = 0;
-    int frames = 0;
-    bench::PassTimes passes;
-    const double cpuBefore = ProcessCpuMs();
-    for (auto _ : state) {
-      auto t0 = std::chrono::steady_clock::now();
-      engine.Frame(1.0 / 60);
-      frameTotal +=
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      drawTotal += render ? render->lastDrawMilliseconds() : 0;
-      ++frames;
-      if (render) {
-        state.PauseTiming();
-        timedFramesCpu += passes.AfterMeasuredFrame(engine, *render);
-        state.ResumeTiming();
-      }
-    }
-    state.counters["fps"] = frames / (frameTotal / 1000.0);
-    state.counters["draw_ms"] = drawTotal / frames;
-    state.counters["sim_ms"] = (frameTotal - drawTotal) / frames;
-    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore - timedFramesCpu) / frames;
-    state.counters["load"] = LoadAverage();
+    bench::MeasuredFrames measured(engine);
+    measured.Run(state);
+    measured.Report(state);
     if (render) {
       const RenderStats& stats = render->stats();
-      state.counters["draws"] = stats.drawCalls;
-      state.counters["triangles"] = stats.triangles;
       state.counters["shadow_draws"] = stats.shadowDrawCalls;
       state.counters["shadow_tris"] = stats.shadowTriangles;
       state.counters["culled"] = stats.culled;
       state.counters["shaded_samples"] = stats.shadedSamples;
     }
-    passes.Report(state);
     if (const char* shot = std::getenv("SPOKES_GAMEPLAY_SHOT")) {
       std::string file = std::string(shot) + ".q" + std::to_string(state.range(0)) + ".png";
       bench.backend->KeepShownFrames();

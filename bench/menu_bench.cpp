@@ -66,33 +66,9 @@ void BM_MainMenuFrame(benchmark::State& state) {
         return;
       }
     }
-    auto* render = engine.GetSystem<RenderSystem>();
-    double drawTotal = 0, frameTotal = 0, timedFramesCpu = 0;
-    int frames = 0;
-    bench::PassTimes passes;
-    const double cpuBefore = bench::ProcessCpuMs();
-    for (auto _ : state) {
-      const auto t0 = Clock::now();
-      engine.Frame(1.0 / 60);
-      frameTotal += Milliseconds(t0);
-      drawTotal += render ? render->lastDrawMilliseconds() : 0;
-      ++frames;
-      if (render) {
-        state.PauseTiming();
-        timedFramesCpu += passes.AfterMeasuredFrame(engine, *render);
-        state.ResumeTiming();
-      }
-    }
-    state.counters["fps"] = frames / (frameTotal / 1000.0);
-    state.counters["draw_ms"] = drawTotal / frames;
-    state.counters["sim_ms"] = (frameTotal - drawTotal) / frames;
-    state.counters["cpu_ms"] = (bench::ProcessCpuMs() - cpuBefore - timedFramesCpu) / frames;
-    state.counters["load"] = bench::LoadAverage();
-    if (render) {
-      state.counters["draws"] = render->stats().drawCalls;
-      state.counters["triangles"] = render->stats().triangles;
-      passes.Report(state);
-    }
+    bench::MeasuredFrames measured(engine);
+    measured.Run(state);
+    measured.Report(state);
     if (const char* shot = std::getenv("SPOKES_MENU_SHOT")) {
       std::string file = std::string(shot) + ".showroom" + std::to_string(state.range(0)) + ".png";
       bench.backend->KeepShownFrames();

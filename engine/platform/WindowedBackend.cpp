@@ -34,13 +34,9 @@ struct WindowedSession : RenderOutput {
   std::unique_ptr<DebugGui> gui;  // nullptr when ImGui could not start (the game runs without)
   FrameTimer timer;
   Clock::time_point frameStart{};
-  Clock::time_point drawStart{};
-  double lastDrawMs = 0;
   RenderSystem* renderSystem = nullptr;  // owned by the engine
 
   Vector2Int drawableSize() const override { return window->drawableSize(); }
-
-  void BeginFrame() override { drawStart = Clock::now(); }
 
   void DrawOnTop(Renderer& renderer) override {
     if (!gui || !events->debugOverlayVisible()) return;
@@ -50,16 +46,14 @@ struct WindowedSession : RenderOutput {
     gui->EndFrame();
   }
 
-  void Present() override {
-    window->Swap();
-    lastDrawMs = std::chrono::duration<double, std::milli>(Clock::now() - drawStart).count();
-  }
+  void Present() override { window->Swap(); }
 
   void StartFrame() {
     Clock::time_point now = Clock::now();
     if (frameStart != Clock::time_point{}) {
+      // The swap comes during the next frame's drawing: the render system times the whole step.
       timer.AddFrame(std::chrono::duration<double, std::milli>(now - frameStart).count(),
-                     lastDrawMs);
+                     renderSystem ? renderSystem->lastDrawMilliseconds() : 0);
     }
     frameStart = now;
     events->Poll();

@@ -1,8 +1,20 @@
 #include "engine/render/PassTimer.h"
 
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 namespace spokes {
+
+namespace {
+
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+}  // namespace
 
 const char* RenderPassName(RenderPass pass) {
   static constexpr const char* kNames[kRenderPassCount] = {
@@ -14,6 +26,7 @@ void PassTimer::Start() {
   if (!enabled) return;
   glFinish();
   last_ = std::chrono::steady_clock::now();
+  lastCpuMs_ = ProcessCpuMs();
 }
 
 void PassTimer::Lap(RenderPass pass, RenderStats& stats) {
@@ -23,6 +36,9 @@ void PassTimer::Lap(RenderPass pass, RenderStats& stats) {
   stats.passMilliseconds[static_cast<size_t>(pass)] +=
       std::chrono::duration<double, std::milli>(now - last_).count();
   last_ = now;
+  const double cpu = ProcessCpuMs();
+  stats.passCpuMilliseconds[static_cast<size_t>(pass)] += cpu - lastCpuMs_;
+  lastCpuMs_ = cpu;
 }
 
 }  // namespace spokes

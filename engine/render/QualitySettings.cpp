@@ -11,14 +11,16 @@ namespace spokes {
 namespace {
 
 const std::array<QualityPreset, QualitySettings::kLevelCount>& Presets() {
-  // Low trades sharpness and shadows for speed on software rendering. Medium gives the first
-  // 22 m one shadow map, sharp enough for thin parts (tyres, tubes) to cast, and smooths edges with
-  // a cheap filter over the finished picture. High multisamples, adds soft shadows reaching
-  // further (the nearest 12 m in a sharper map of their own) and full particle counts.
+  // Every preset draws the scene at the window's size: on the software renderer a pass scaling
+  // a smaller picture up to the window (or smoothing its edges) costs more than drawing every
+  // pixel saves. Low trades shadows and particles for speed. Medium gives the first 22 m one
+  // shadow map, sharp enough for thin parts (tyres, tubes) to cast. High multisamples, adds soft
+  // shadows reaching further (the nearest 12 m in a sharper map of their own) and full particle
+  // counts.
   static const std::array<QualityPreset, QualitySettings::kLevelCount> presets{{
-      {"Low", 0.6f, 0, 0, 0, 1, 0.35f, 1, false},
-      {"Medium", 0.67f, 1024, 22, 0, 1, 0.7f, 1, true},
-      {"Medium", 0.67f, 1024, 22, 0, 1, 0.7f, 1, true},
+      {"Low", 1.0f, 0, 0, 0, 1, 0.35f, 1, false},
+      {"Medium", 1.0f, 1024, 22, 0, 1, 0.7f, 1, false},
+      {"Medium", 1.0f, 1024, 22, 0, 1, 0.7f, 1, false},
       {"High", 1.0f, 2048, 70, 12, 4, 1.0f, 4, false},
   }};
   return presets;

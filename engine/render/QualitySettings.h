@@ -1,7 +1,8 @@
 #pragma once
 // The engine's graphics quality presets. The settings menu selects 0 (low), 1 (medium) or
 // 3 (high); 2 looks like medium. Each preset sets the 3D resolution scale, the sun's shadows, the
-// smoothing of jagged edges and how many particles the effects emit.
+// smoothing of jagged edges and how many particles the effects emit; the player's own scale of
+// the 3D resolution applies on top.
 #include <string>
 
 namespace spokes {
@@ -16,7 +17,9 @@ struct QualityPreset {
   int shadowFilterTaps = 1;   // samples per pixel for soft shadow edges
   float particleDensity = 1;  // multiplies emission rates and particle caps
   int msaaSamples = 1;        // multisampling of the 3D scene; 1 = none
-  bool edgeFilter = false;    // a post-process that softens jagged edges (when not multisampled)
+  // A post-process that softens jagged edges (when not multisampled): a pass over the whole
+  // window, which no preset pays for on the software renderer.
+  bool edgeFilter = false;
 };
 
 class QualitySettings {

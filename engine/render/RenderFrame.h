@@ -97,6 +97,8 @@ struct RenderStats {
   int shadedSamples = 0;
   // Milliseconds each pass took, by RenderPass; zeros unless the renderer's pass timer is on.
   std::array<double, kRenderPassCount> passMilliseconds{};
+  // The process's CPU milliseconds in each pass (every driver thread), timed the same way.
+  std::array<double, kRenderPassCount> passCpuMilliseconds{};
 };
 
 }  // namespace spokes

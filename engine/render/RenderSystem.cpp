@@ -84,12 +84,12 @@ RenderFrame RenderSystem::GatherFrame() {
 
 void RenderSystem::OnRender() {
   if (!drawing) {
+    renderer_->ShowPendingFrame();
     Draw2D::TakeBatches();
     drawMs_ = 0;
     return;
   }
   auto start = std::chrono::steady_clock::now();
-  output_->BeginFrame();
   Vector2Int size = output_->drawableSize();
   Screen::SetSize(size.x, size.y);
   RenderFrame frame = GatherFrame();

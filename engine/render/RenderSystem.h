@@ -16,7 +16,6 @@ class RenderOutput {
  public:
   virtual ~RenderOutput() = default;
   virtual Vector2Int drawableSize() const = 0;
-  virtual void BeginFrame() {}                                    // drawing starts
   virtual void DrawOnTop(Renderer& renderer) { (void)renderer; }  // after the UI, before showing
   virtual void Present() = 0;                                     // swap buffers
 };
@@ -34,7 +33,8 @@ class RenderSystem : public EngineSystem {
 
   Renderer& renderer() { return *renderer_; }
   const RenderStats& stats() const { return renderer_->stats(); }
-  double lastDrawMilliseconds() const { return drawMs_; }  // gather, draw, overlay and present
+  // Gathering, drawing and the overlay, and showing the frame before (see Renderer::Present).
+  double lastDrawMilliseconds() const { return drawMs_; }
 
   // False: frames pass without drawing anything (a benchmark fast-forwarding to the part it
   // measures); the UI's 2D batches of those frames are dropped.

@@ -76,6 +76,8 @@ struct Renderer::Impl {
   std::vector<BillboardVertex> billboardVertices;
   std::vector<BillboardRun> billboardRuns;
   std::vector<std::shared_ptr<Font>> fallbackFonts;  // kept until the billboards are drawn
+  // Shows the finished frame that is waiting to be shown; empty when none is.
+  std::function<void()> pendingSwap;
 
   ~Impl() {
     if (GpuContext::current() == 0) return;
@@ -83,6 +85,17 @@ struct Renderer::Impl {
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (sampleQuery) glDeleteQueries(1, &sampleQuery);
     billboards.Release();
+  }
+
+  // Shows the frame waiting to be shown, if one is, timed as the present pass.
+  void ShowPendingFrame(RenderStats& stats) {
+    if (!pendingSwap) return;
+    std::function<void()> swap = std::move(pendingSwap);
+    pendingSwap = nullptr;
+    window.MarkPresented();
+    timer.Start();
+    swap();
+    timer.Lap(RenderPass::Present, stats);
   }
 
   void SetFog(const Shader& s, const RenderFrame& f) const {
@@ -232,8 +245,10 @@ Renderer::~Renderer() = default;
 void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const QualityPreset& quality) {
   Impl& r = *impl_;
   stats_ = {};
-  if (windowSize.x <= 0 || windowSize.y <= 0) return;
-  r.window.Begin(windowSize);
+  if (windowSize.x <= 0 || windowSize.y <= 0) {
+    r.ShowPendingFrame(stats_);
+    return;
+  }
   // Sky or background alone has no edges to smooth and costs less drawn straight at the window's
   // size than drawn smaller and scaled up (a menu over an empty scene).
   const bool backdropOnly = f.meshes.empty() && f.particles.empty() && f.texts.empty();
@@ -318,6 +333,12 @@ void Renderer::Render(const RenderFrame& f, Vector2Int windowSize, const Quality
     stats_.shadowTriangles = stats_.triangles;
   }
   r.timer.Lap(RenderPass::Shadows, stats_);
+
+  // The last frame is shown only now: its rasterization went on while this frame's simulation,
+  // gathering, planning and shadow casters ran. A window's swap waits for the rasterizer and then
+  // copies the picture out, and the next pass would wait on the shadow maps anyway.
+  r.ShowPendingFrame(stats_);
+  r.window.Begin(windowSize);
 
   // 2. Opaque meshes.
   bindTarget();
@@ -486,6 +507,7 @@ void Renderer::DrawOverlay(const std::vector<Draw2DBatch>& batches) {
 }
 
 void Renderer::SetPassTiming(bool on) {
+  if (on && !impl_->timer.enabled) impl_->ShowPendingFrame(stats_);  // not a timed frame's swap
   impl_->timer.enabled = on;
 }
 
@@ -493,11 +515,18 @@ void Renderer::BindFrameTarget() const {
   impl_->window.Bind();
 }
 
-void Renderer::Present(const std::function<void()>& swap) {
-  impl_->window.MarkPresented();
-  impl_->timer.Start();
-  swap();
-  impl_->timer.Lap(RenderPass::Present, stats_);
+void Renderer::Present(std::function<void()> swap) {
+  Impl& r = *impl_;
+  r.ShowPendingFrame(stats_);  // a frame that was never followed by another
+  // The driver starts rasterizing what is queued only when asked to: now, not at the swap.
+  glFlush();
+  r.pendingSwap = std::move(swap);
+  // A frame timed pass by pass is shown at once: its swap is timed as its own present pass.
+  if (r.timer.enabled) r.ShowPendingFrame(stats_);
+}
+
+void Renderer::ShowPendingFrame() {
+  impl_->ShowPendingFrame(stats_);
 }
 
 void Renderer::SetKeepShownFrames(bool on) {

@@ -1,9 +1,10 @@
 #pragma once
 // The OpenGL renderer. Each frame: the sun's shadow map, opaque meshes (sun, ambient, shadows,
-// fog), the sky behind them, transparent meshes back to front, particles and 3D text; all at the
-// quality preset's resolution scale, then scaled up into the window's own framebuffer where the
-// 2D overlay is drawn at full sharpness. The finished frame stays readable for screenshots until
-// the next one, before and after it is shown. Needs a current GL context for its whole life.
+// fog), the sky behind them, transparent meshes back to front, particles and 3D text; straight
+// into the window's own framebuffer, or at a smaller resolution scale and then scaled up into it,
+// where the 2D overlay is drawn at full sharpness. The finished frame stays readable for
+// screenshots until the next one, before and after it is shown. Needs a current GL context for
+// its whole life.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,9 +30,14 @@ class Renderer {
   void DrawOverlay(const std::vector<Draw2DBatch>& batches);
   // Binds the frame for others to draw on top (the debug overlay).
   void BindFrameTarget() const;
-  // The frame is complete: `swap` shows it (the window's buffer swap), timed as the present pass.
-  void Present(const std::function<void()>& swap);
-  // The last frame, RGBA8, rows top to bottom. False before the first frame.
+  // The frame is complete: the driver starts on it now, and `swap` (the window's buffer swap)
+  // shows it once the next frame's work up to its shadow maps is done, so that the rasterizer
+  // keeps working meanwhile (a window's swap waits for it). Timed as the next frame's present
+  // pass. A frame not followed by another is shown by ShowPendingFrame or the next Present.
+  void Present(std::function<void()> swap);
+  // Shows a finished frame that is still waiting to be shown (none: does nothing).
+  void ShowPendingFrame();
+  // The last frame, shown or not, RGBA8, rows top to bottom. False before the first frame.
   bool ReadPixels(std::vector<uint8_t>& rgba, Vector2Int& size) const;
   // On: every frame is copied just before it is shown, so ReadPixels gives it on any window
   // (a read-back per frame: for runs that end with a screenshot).

@@ -15,7 +15,7 @@ TEST(QualitySettings, PresetsRiseFromLowToHigh) {
   const QualityPreset& low = QualitySettings::Preset(0);
   const QualityPreset& medium = QualitySettings::Preset(1);
   const QualityPreset& high = QualitySettings::Preset(3);
-  EXPECT_LT(low.resolutionScale, medium.resolutionScale);
+  EXPECT_LE(low.resolutionScale, medium.resolutionScale);
   EXPECT_LE(medium.resolutionScale, high.resolutionScale);
   EXPECT_EQ(high.resolutionScale, 1.0f) << "high draws every pixel";
   EXPECT_EQ(low.shadowMapSize, 0) << "low has no shadows";

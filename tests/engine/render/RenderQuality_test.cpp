@@ -39,7 +39,7 @@ class RenderQuality : public ::testing::Test {
   Material grass{Color(0.2f, 0.7f, 0.2f)};
 };
 
-TEST_F(RenderQuality, HighAndMediumSmoothTheStaircaseOfASlantedEdge) {
+TEST_F(RenderQuality, HighAndTheEdgeFilterSmoothTheStaircaseOfASlantedEdge) {
   // A grey slab tilted 20 degrees over black: without smoothing every pixel is one or the other.
   RenderFrame frame;
   frame.camera.position = {0, 0, -5};
@@ -53,14 +53,16 @@ TEST_F(RenderQuality, HighAndMediumSmoothTheStaircaseOfASlantedEdge) {
   plain.msaaSamples = 1;
   QualityPreset filteredFullSize = QualitySettings::Preset(1);
   filteredFullSize.resolutionScale = 1;  // only the filter can blend pixels here
+  filteredFullSize.edgeFilter = true;
   struct Case {
     const char* name;
     QualityPreset quality;
     bool smoothed;
   } cases[] = {
       {"no smoothing", plain, false},
+      {"medium", QualitySettings::Preset(1), false},
       {"high", QualitySettings::Preset(3), true},
-      {"medium's edge filter", filteredFullSize, true},
+      {"the edge filter", filteredFullSize, true},
   };
   for (const Case& c : cases) {
     Picture p = Draw(frame, c.quality);
@@ -81,7 +83,7 @@ TEST_F(RenderQuality, HighAndMediumSmoothTheStaircaseOfASlantedEdge) {
   }
 }
 
-TEST_F(RenderQuality, MediumsEdgeFilterLeavesUprightEdgesSharpAndInPlace) {
+TEST_F(RenderQuality, TheEdgeFilterLeavesUprightEdgesSharpAndInPlace) {
   // An upright grey square over black, at full size: only the filter could blend its pixels, and
   // along a straight upright or level edge there is no staircase to even out.
   RenderFrame frame;

@@ -212,12 +212,19 @@ TEST_F(RenderScene, ObjectsCastShadowsWhenTheQualityHasThem) {
   }
 }
 
-TEST_F(RenderScene, LowQualityRendersFewerPixelsButFillsTheWindow) {
+TEST_F(RenderScene, AScaledDownSceneStillFillsTheWindow) {
+  // The player's resolution scale draws the scene smaller and scales it up, filtered or not.
   Add(cube.get(), &red, glm::translate(Matrix4x4(1), Vector3(0, 1, 0)));
-  Picture p = Draw(0);
-  EXPECT_EQ(p.size, gl.size());
-  EXPECT_TRUE(IsRed(p.AtFraction(0.5f, 0.5f)));
-  EXPECT_GT(p.AtFraction(0.5f, 0.02f).b, 0.5f);
+  for (bool filtered : {false, true}) {
+    QualityPreset quality = QualitySettings::Preset(0);
+    quality.resolutionScale = 0.5f;
+    quality.edgeFilter = filtered;
+    gl.renderer->Render(frame, gl.size(), quality);
+    Picture p = Grab(*gl.renderer);
+    EXPECT_EQ(p.size, gl.size());
+    EXPECT_TRUE(IsRed(p.AtFraction(0.5f, 0.5f))) << filtered;
+    EXPECT_GT(p.AtFraction(0.5f, 0.02f).b, 0.5f) << filtered;
+  }
 }
 
 TEST_F(RenderScene, ParticlesAndTextShowInFrontOfTheCamera) {
@@ -317,6 +324,48 @@ TEST_F(RenderScene, ScreenshotWritesTheLastFrameAsPng) {
   EXPECT_LT(mid[1], 70);
   stbi_image_free(data);
   EXPECT_FALSE(Screenshot::Save(*gl.renderer, "/proc/no-such-dir/shot.png", error));
+}
+
+// A finished frame is handed to the driver at once but shown only once the next frame has done
+// its work up to the shadow maps, so the rasterizer works on it meanwhile.
+TEST_F(RenderScene, AFinishedFrameIsShownBeforeTheNextOneDrawsIntoTheWindow) {
+  Material blue{Color(0.05f, 0.1f, 0.9f)};
+  MeshDraw& box = Add(cube.get(), &red, glm::translate(Matrix4x4(1), Vector3(0, 1, 0)));
+  gl.renderer->SetKeepShownFrames(true);  // each frame is copied as its swap begins
+  std::vector<Color> shown;               // the middle of the picture at each swap
+  auto swap = [&] { shown.push_back(Grab(*gl.renderer).AtFraction(0.5f, 0.5f)); };
+
+  Draw();
+  gl.renderer->Present(swap);
+  EXPECT_TRUE(shown.empty()) << "not shown before the next frame's own work";
+  EXPECT_TRUE(IsRed(Grab(*gl.renderer).AtFraction(0.5f, 0.5f))) << "readable while it waits";
+
+  box.material = &blue;
+  Draw();
+  ASSERT_EQ(shown.size(), 1u) << "the next frame shows the last one";
+  EXPECT_TRUE(IsRed(shown[0])) << "shown as it was, not with the next frame drawn over it "
+                               << Show(shown[0]);
+  gl.renderer->Present(swap);
+  gl.renderer->ShowPendingFrame();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_GT(shown[1].b, 0.45f) << Show(shown[1]);
+  const Color afterShowing = Grab(*gl.renderer).AtFraction(0.5f, 0.5f);
+  EXPECT_GT(afterShowing.b, 0.45f) << "the shown frame reads back " << Show(afterShowing);
+  gl.renderer->ShowPendingFrame();
+  EXPECT_EQ(shown.size(), 2u) << "nothing was waiting";
+
+  // A frame timed pass by pass is shown at once, its swap timed as its own present pass.
+  gl.renderer->SetPassTiming(true);
+  Draw();
+  gl.renderer->Present(swap);
+  gl.renderer->SetPassTiming(false);
+  EXPECT_EQ(shown.size(), 3u);
+  // A frame that is not followed by a drawn one is shown by the next Present.
+  gl.renderer->Present(swap);
+  gl.renderer->Present(swap);
+  EXPECT_EQ(shown.size(), 4u);
+  gl.renderer->ShowPendingFrame();
+  EXPECT_EQ(shown.size(), 5u);
 }
 
 TEST(Renderer, ScreenshotBeforeTheFirstFrameFails) {
