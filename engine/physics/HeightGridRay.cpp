@@ -14,8 +14,8 @@ constexpr int kMaxSpan = 8;
 // the segment must cross the triangle's plane; the crossing counts when it lies inside the
 // triangle or on its edges (with Bullet's small tolerance, so shared edges leave no gap).
 void CrossTriangle(const btVector3& v0, const btVector3& v1, const btVector3& v2,
-                   const btVector3& from, const btVector3& to, btScalar& nearest,
-                   btVector3& normal, bool& found) {
+                   const btVector3& from, const btVector3& to, btScalar& nearest, btVector3& normal,
+                   bool& found) {
   const btVector3 n = (v1 - v0).cross(v2 - v0);
   const btScalar plane = v0.dot(n);
   const btScalar a = n.dot(from) - plane;

@@ -108,10 +108,9 @@ void PhysicsCollider::Build() {
     field->setLocalScaling(btVector3(h.size.x / static_cast<float>(h.resolution - 1), 1.0f,
                                      h.size.z / static_cast<float>(h.resolution - 1)));
     field->buildAccelerator();
-    clearance_ = std::make_unique<bt::TerrainClearance>(
-        bt::HeightGrid{&scaledHeights_, h.resolution,
-                       h.size.x / static_cast<float>(h.resolution - 1),
-                       h.size.z / static_cast<float>(h.resolution - 1), (*lo + *hi) * 0.5f});
+    clearance_ = std::make_unique<bt::TerrainClearance>(bt::HeightGrid{
+        &scaledHeights_, h.resolution, h.size.x / static_cast<float>(h.resolution - 1),
+        h.size.z / static_cast<float>(h.resolution - 1), (*lo + *hi) * 0.5f});
     edgeInfo_ = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(field.get(), edgeInfo_.get());
     TreatBorderEdgesAsFlat(*edgeInfo_);

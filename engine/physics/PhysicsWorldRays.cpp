@@ -134,8 +134,7 @@ struct RayWalk : btBroadphaseRayCallback {
       btScalar fraction;
       btVector3 normal;
       if (RayEntersBox(from_, to_, *static_cast<const btBoxShape*>(shape),
-                       object->getWorldTransform(), result_.m_closestHitFraction, fraction,
-                       normal))
+                       object->getWorldTransform(), result_.m_closestHitFraction, fraction, normal))
         Report(object, fraction, normal);
       return true;
     }
@@ -311,12 +310,12 @@ bool RayNeighbourhood::Covers(const btVector3& from, const btVector3& to) const 
 }
 
 bool RayNeighbourhood::Raycast(const PhysicsWorld& world, const Vector3& origin,
-                               const Vector3& direction, RayHitInfo& hit,
-                               float maxDistance) const {
+                               const Vector3& direction, RayHitInfo& hit, float maxDistance) const {
   ++world.totals_.rayCasts;
   Vector3 unit;
   float length;
-  if (!filter_ || !PrepareRay(world.impl().broadphase, origin, direction, maxDistance, unit, length))
+  if (!filter_ ||
+      !PrepareRay(world.impl().broadphase, origin, direction, maxDistance, unit, length))
     return false;
   FilteredRay ray(*filter_, false);
   RayWalk walk(ToBt(origin), ToBt(origin + unit * length), ray);

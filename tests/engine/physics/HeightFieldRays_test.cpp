@@ -43,8 +43,8 @@ void MakeRoughField(PhysicsWorld& world, bool turned) {
 struct RayFamily {
   const char* name;
   float minLength, maxLength;
-  Vector3 direction;  // before a small random tilt; zero: any direction
-  float startAbove;   // start this far above the ground below the start (negative: under it)
+  Vector3 direction;    // before a small random tilt; zero: any direction
+  float startAbove;     // start this far above the ground below the start (negative: under it)
   bool reaches = true;  // whether the family's rays are meant to meet the ground
 };
 
@@ -74,8 +74,8 @@ TEST(HeightFieldRays, MeetTheGroundAsBulletsOwnRayTestDoes) {
       from.y = (overField ? below.point.y : kFieldCorner.y) + family.startAbove;
       Vector3 direction = family.direction;
       if (direction == Vector3(0)) direction = {unit(random) - 0.5f, unit(random) - 0.5f, 0.3f};
-      direction = glm::normalize(direction +
-                                 0.05f * Vector3(unit(random) - 0.5f, 0, unit(random) - 0.5f));
+      direction =
+          glm::normalize(direction + 0.05f * Vector3(unit(random) - 0.5f, 0, unit(random) - 0.5f));
       const float length = family.minLength + (family.maxLength - family.minLength) * unit(random);
       const std::string where = std::string(family.name) + ", ray " + std::to_string(n);
 

@@ -14,7 +14,6 @@ Quaternion About(const Vector3& axis, float degrees) {
   return glm::angleAxis(glm::radians(degrees), axis);
 }
 
-
 const Quaternion kTilt = About({0, 1, 0}, 20) * About({1, 0, 0}, 30);
 
 struct BoxPlacement {
@@ -33,9 +32,15 @@ TEST(TriggerBoxes, ABoxTouchesAVolumeExactlyWhileTheyOverlap) {
       {"faces overlapping by a centimetre", kIdentity, {0.99f, 0, 0}, kIdentity, true},
       {"faces a centimetre apart", kIdentity, {1.01f, 0, 0}, kIdentity, false},
       // Turned a quarter round y, its corner reaches r2 / 2 towards the volume.
-      {"corner a centimetre short of a face", kIdentity, {0.5f + r2 / 2 + 0.01f, 0, 0},
-       About(y, 45), false},
-      {"corner a centimetre into a face", kIdentity, {0.5f + r2 / 2 - 0.01f, 0, 0}, About(y, 45),
+      {"corner a centimetre short of a face",
+       kIdentity,
+       {0.5f + r2 / 2 + 0.01f, 0, 0},
+       About(y, 45),
+       false},
+      {"corner a centimetre into a face",
+       kIdentity,
+       {0.5f + r2 / 2 - 0.01f, 0, 0},
+       About(y, 45),
        true},
       // The volume's top edge runs along x, the box's bottom edge along z, both r2 / 2 from
       // their centres: only the axis across both edges (y) tells them apart. The pair is then
