@@ -124,6 +124,11 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  // FrameHooks(), asked of the component once and kept.
+  uint8_t KnownFrameHooks() {
+    if (frameHooks_ == 0xff) frameHooks_ = FrameHooks();
+    return frameHooks_;
+  }
   GameObject* gameObject_ = nullptr;
   Transform* transform_ = nullptr;  // its object's, kept here: asked for all the time
   bool enabled_ = true;

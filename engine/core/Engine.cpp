@@ -202,12 +202,12 @@ bool Engine::CollectHooks(GameObject& go) {
   bool hookless = true;
   for (auto& c : go.components_) {
     if (c.get() == go.transform_) continue;
-    if (c->frameHooks_ == 0xff) c->frameHooks_ = c->FrameHooks();
-    if (c->frameHooks_ == 0) continue;
+    const uint8_t hooks = c->KnownFrameHooks();
+    if (hooks == 0) continue;
     hookless = false;
-    if (c->frameHooks_ & kFixedUpdateHook) fixedUpdates_.push_back(c.get());
-    if (c->frameHooks_ & kUpdateHook) updates_.push_back(c.get());
-    if (c->frameHooks_ & kLateUpdateHook) lateUpdates_.push_back(c.get());
+    if (hooks & kFixedUpdateHook) fixedUpdates_.push_back(c.get());
+    if (hooks & kUpdateHook) updates_.push_back(c.get());
+    if (hooks & kLateUpdateHook) lateUpdates_.push_back(c.get());
   }
   for (Transform* child : go.transform_->children_)
     hookless = CollectHooks(*child->gameObject()) && hookless;
@@ -242,8 +242,7 @@ bool Engine::HasFrameHooksBelow(const GameObject& go) {
   if (go.hooklessBelow_) return false;
   for (const auto& c : go.components_) {
     if (c.get() == go.transform_) continue;
-    if (c->frameHooks_ == 0xff) c->frameHooks_ = c->FrameHooks();
-    if (c->frameHooks_ != 0) return true;
+    if (c->KnownFrameHooks() != 0) return true;
   }
   for (const Transform* child : go.transform_->children_)
     if (HasFrameHooksBelow(*child->gameObject())) return true;
@@ -399,10 +398,10 @@ void Engine::OnHierarchyChanged(GameObject& go) {
 }
 
 void Engine::OnComponentAdded(Component& c) {
-  if (c.frameHooks_ == 0xff) c.frameHooks_ = c.FrameHooks();
-  if (c.frameHooks_ != 0 && c.gameObject_) c.gameObject_->ForgetHooklessBelow();
+  const bool hooked = c.KnownFrameHooks() != 0;
+  if (hooked && c.gameObject_) c.gameObject_->ForgetHooklessBelow();
   const uint64_t before = structureVersion_;
-  MarkStructureChanged(c.frameHooks_ != 0);
+  MarkStructureChanged(hooked);
   KeepLookupsUntouched(before, [&](auto isOfClass) { return isOfClass(c); });
   if (constructing()) return;
   EngineBusy busy;
